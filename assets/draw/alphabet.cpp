@@ -1,5 +1,7 @@
 #include "alphabet.h"
 
+#include "device.h"
+
 #include <QFile>
 #include <QPainter>
 #include <QPainterPath>
@@ -153,9 +155,12 @@ std::vector<const TamloLetter *> Alphabet::lettersOf(QChar key) const
 void drawLetter(QPainter &painter, const TamloLetter &letter, const QRectF &box, const QColor &ink)
 {
     const double scale = box.width() / kDesignBox;
-    // Two pixels at key-cap size (18), one at the corner letters' size (9), and
-    // lighter than a ninth of the box when large.
-    const double pen = std::max(1.0, std::min(box.width() / 9.0, 1.5 + box.width() / 16.0));
+    // The box as the device shows it decides the weights: two pixels at key-cap
+    // size (18), one at the corner letters' size (9), lighter than a ninth of the
+    // box when large, never under one device pixel.
+    const double device = deviceScale(painter);
+    const double shown = box.width() * device;
+    const double pen = std::max(1.0, std::min(shown / 9.0, 1.5 + shown / 16.0)) / device;
     const auto at = [&](QPointF p) { return box.topLeft() + p * scale; };
 
     painter.save();
@@ -179,7 +184,7 @@ void drawLetter(QPainter &painter, const TamloLetter &letter, const QRectF &box,
             painter.setPen(QPen(ink, pen * 3, Qt::SolidLine, Qt::FlatCap));
             painter.drawLine(points[0], points[1]);
             if (s.kind == LetterStroke::Hollow) {
-                painter.setPen(QPen(Qt::white, std::max(1.0, pen * 0.6), Qt::SolidLine, Qt::FlatCap));
+                painter.setPen(QPen(Qt::white, std::max(1.0 / device, pen * 0.6), Qt::SolidLine, Qt::FlatCap));
                 const QPointF inset = (points[1] - points[0]) * 0.12;
                 painter.drawLine(points[0] + inset, points[1] - inset);
             }
@@ -194,9 +199,9 @@ void drawLetter(QPainter &painter, const TamloLetter &letter, const QRectF &box,
     }
     // Open dots: white squares outlined in black. In the smallest letters an
     // outline would fill the whole letter, so there the dot is a bare white fleck.
-    const bool tiny = box.width() < 12;
-    const double side = tiny ? 1.5 : std::max(3.0, pen * 1.4);
-    painter.setPen(tiny ? QPen(Qt::NoPen) : QPen(Qt::black, std::max(1.0, pen / 2.5)));
+    const bool tiny = shown < 12;
+    const double side = tiny ? 1.5 / device : std::max(3.0 / device, pen * 1.4);
+    painter.setPen(tiny ? QPen(Qt::NoPen) : QPen(Qt::black, std::max(1.0 / device, pen / 2.5)));
     painter.setBrush(Qt::white);
     for (const LetterStroke &s : letter.strokes)
         if (s.kind == LetterStroke::OpenDot)

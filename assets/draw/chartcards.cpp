@@ -109,7 +109,7 @@ void drawConversionEntry(QPainter &p, const ChartEntry &e, QPointF at, double si
         const QRectF box(at.x() + 1 + i * (r + 1.5), at.y() + size + 0.5, r, r);
         drawMark(p, e.marks[std::size_t(i)], box);
         p.setPen(i == 0 ? kRed : kBlue);
-        p.setFont(in.fonts.crispMingFont(int(r + 0.5)));
+        p.setFont(in.fonts.crispMingFont(int(r + 0.5), p));
         p.drawText(box, Qt::AlignCenter, QString(quickRadical(e.code.at(i))));
     }
 }
@@ -224,20 +224,18 @@ bool drawnFromFont(const QString &character)
     return character == u"壆";
 }
 
-QImage drawChart(const Picture &picture, const Chart &chart, const ChartInputs &inputs)
+void paintChart(QPainter &p, const Picture &picture, const Chart &chart, const ChartInputs &inputs)
 {
-    QImage image(picture.width, picture.height, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter p(&image);
+    const QRect image(0, 0, picture.width, picture.height);
+    p.fillRect(image, Qt::white);
     p.setRenderHint(QPainter::Antialiasing);
     if (chart.conversion && chart.cards.size() == 2) {
         const int leftWidth = picture.width / 2; // 127 and 128
         drawCard(p, QRect(0, 0, leftWidth, picture.height), chart, chart.cards[0], inputs);
         drawCard(p, QRect(leftWidth, 0, picture.width - leftWidth, picture.height), chart, chart.cards[1], inputs);
     } else if (!chart.cards.empty()) {
-        drawCard(p, image.rect(), chart, chart.cards[0], inputs);
+        drawCard(p, image, chart, chart.cards[0], inputs);
     }
-    return image;
 }
 
 QStringList checkStrokes(const ChartBook &book, StrokeOutlines &outlines)

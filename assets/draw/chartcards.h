@@ -6,7 +6,7 @@
 #include "fonts.h"
 #include "outlines.h"
 
-#include <QImage>
+class QPainter;
 
 namespace tutor::assets {
 
@@ -19,7 +19,7 @@ struct ChartInputs
 };
 
 // A conversion chart (two cards side by side) or a letter-shape chart (one card).
-QImage drawChart(const Picture &picture, const Chart &chart, const ChartInputs &inputs);
+void paintChart(QPainter &p, const Picture &picture, const Chart &chart, const ChartInputs &inputs);
 
 // Faults of the chart data against the outline data: a character without an
 // outline that should have one, a stroke number the character does not have, a

@@ -20,25 +20,26 @@ void drawColumn(QPainter &p, const QString &text, int centreX, int top, int cell
 
 } // namespace
 
-QImage drawCover(const Picture &picture, const QImage &banner, const DrawingFonts &fonts)
+void paintCover(QPainter &p, const Picture &picture, const Banner &banner, const DrawingFonts &fonts)
 {
     const bool drill = picture.family == Family::Drill;
     const QColor field = drill ? QColor(0xff, 0x99, 0x00) : QColor(0x66, 0x99, 0xff);
-    QImage image(picture.width, picture.height, QImage::Format_RGB32);
-    image.fill(field);
-
-    QPainter p(&image);
+    p.fillRect(QRect(0, 0, picture.width, picture.height), field);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
 
-    // A strip from the left of the banner, where the product's name stands.
+    // A strip from the left of the banner, where the product's name stands, drawn
+    // by the banner's own code at the strip's scale.
     const int margin = 18;
     const QRect strip(150, margin, 200, picture.height - 2 * margin);
-    const double scale = double(strip.height()) / banner.height();
-    const QRect source(0, 0, int(strip.width() / scale), banner.height());
+    const double scale = double(strip.height()) / banner.size.height();
     p.fillRect(strip.adjusted(-3, -3, 3, 3), Qt::white);
-    p.drawImage(strip.topLeft(),
-                banner.copy(source).scaled(strip.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    p.save();
+    p.setClipRect(strip);
+    p.translate(strip.topLeft());
+    p.scale(scale, scale);
+    banner.paint(p);
+    p.restore();
+    p.setRenderHint(QPainter::Antialiasing);
 
     const int cell = 80;
     drawColumn(p, drill ? QStringLiteral("實戰") : QStringLiteral("教學"), 75, 90, cell, fonts.mingFont(72));
@@ -51,7 +52,6 @@ QImage drawCover(const Picture &picture, const QImage &banner, const DrawingFont
         p.setPen(Qt::white);
         p.drawText(kCoverNumeralBox, Qt::AlignCenter, numeral);
     }
-    return image;
 }
 
 } // namespace tutor::assets

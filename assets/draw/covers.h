@@ -3,7 +3,12 @@
 #include "catalogue.h"
 #include "fonts.h"
 
-#include <QImage>
+#include <QRect>
+#include <QSize>
+
+#include <functional>
+
+class QPainter;
 
 namespace tutor::assets {
 
@@ -11,8 +16,15 @@ namespace tutor::assets {
 // nowhere else.
 inline constexpr QRect kCoverNumeralBox{407, 276, 14, 26};
 
+// Draws the banner in its own coordinates, of the given size.
+struct Banner
+{
+    QSize size;
+    std::function<void(QPainter &)> paint;
+};
+
 // The covers of the two lessons and of the drill: a coloured field with a
 // vertical heading at each side and a strip of the banner between them.
-QImage drawCover(const Picture &picture, const QImage &banner, const DrawingFonts &fonts);
+void paintCover(QPainter &p, const Picture &picture, const Banner &banner, const DrawingFonts &fonts);
 
 } // namespace tutor::assets

@@ -1,5 +1,7 @@
 #include "fonts.h"
 
+#include "device.h"
+
 namespace tutor::assets {
 
 namespace {
@@ -10,7 +12,7 @@ QFont sized(const QString &family, int pixels)
     font.setPixelSize(pixels);
     // Drawn pixels must not depend on the machine's font settings.
     font.setHintingPreference(QFont::PreferNoHinting);
-    font.setStyleStrategy(QFont::NoFontMerging);
+    font.setStyleStrategy(QFont::StyleStrategy(QFont::NoFontMerging | QFont::NoSubpixelAntialias));
     return font;
 }
 
@@ -21,9 +23,11 @@ QFont DrawingFonts::mingFont(int pixels) const
     return sized(ming, pixels);
 }
 
-QFont DrawingFonts::crispMingFont(int pixels) const
+QFont DrawingFonts::crispMingFont(int pixels, const QPainter &painter) const
 {
     QFont font = sized(ming, pixels);
+    if (pixels * deviceScale(painter) >= 16)
+        return font;
     font.setHintingPreference(QFont::PreferFullHinting);
     font.setStyleStrategy(QFont::StyleStrategy(QFont::NoFontMerging | QFont::NoAntialias));
     return font;

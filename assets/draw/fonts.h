@@ -3,6 +3,8 @@
 #include <QFont>
 #include <QString>
 
+class QPainter;
+
 namespace tutor::assets {
 
 // The fonts every picture is drawn with, each loaded from a named file so that
@@ -14,9 +16,10 @@ struct DrawingFonts
     QString sansBold;
 
     QFont mingFont(int pixels) const;
-    // Small Chinese text in solid colour, every pixel on or off, as text on
-    // a screen of few pixels reads best.
-    QFont crispMingFont(int pixels) const;
+    // Small Chinese text in solid colour, every pixel on or off, as text on a
+    // screen of few pixels reads best; smoothed where the painter's device gives
+    // it enough pixels to be drawn smooth and still solid.
+    QFont crispMingFont(int pixels, const QPainter &painter) const;
     QFont sansFont(int pixels, bool bold = false) const;
 };
 

@@ -29,12 +29,10 @@ Corners cornersOf(QChar key)
 
 } // namespace
 
-QImage drawKeyCap(QChar key, const Alphabet &alphabet, const DrawingFonts &fonts)
+void paintKeyCap(QPainter &p, QChar key, const Alphabet &alphabet, const DrawingFonts &fonts)
 {
     const KeyColours colours = coloursOf(key);
-    QImage image(50, 65, QImage::Format_RGB32);
-    image.fill(Qt::black);
-    QPainter p(&image);
+    p.fillRect(QRect(0, 0, 50, 65), Qt::black);
     p.setRenderHint(QPainter::Antialiasing);
 
     // The cap seen from slightly above: the body shows as a rim below and to the
@@ -77,7 +75,6 @@ QImage drawKeyCap(QChar key, const Alphabet &alphabet, const DrawingFonts &fonts
     p.setPen(Qt::black);
     p.setFont(fonts.mingFont(15));
     p.drawText(QRectF(26, 39, 17, 15), Qt::AlignRight | Qt::AlignBottom, QString(key));
-    return image;
 }
 
 } // namespace tutor::assets

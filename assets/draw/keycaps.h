@@ -3,12 +3,12 @@
 #include "alphabet.h"
 #include "fonts.h"
 
-#include <QImage>
+class QPainter;
 
 namespace tutor::assets {
 
-// A letter key's cap, 50 x 65: the key's first Tamlo letter large in the middle,
-// its others small in the corners, and the key's Latin letter at the lower right.
-QImage drawKeyCap(QChar key, const Alphabet &alphabet, const DrawingFonts &fonts);
+// A letter key's cap, in its 50 x 65 box: the key's first Tamlo letter large in the
+// middle, its others small in the corners, and the key's Latin letter at the lower right.
+void paintKeyCap(QPainter &p, QChar key, const Alphabet &alphabet, const DrawingFonts &fonts);
 
 } // namespace tutor::assets

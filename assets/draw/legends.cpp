@@ -7,16 +7,16 @@ namespace tutor::assets {
 
 namespace {
 
-void frameAndHeading(QPainter &p, const QImage &image, QColor field, const QString &heading, QColor headingInk,
+void frameAndHeading(QPainter &p, const QRect &image, QColor field, const QString &heading, QColor headingInk,
                      QColor rule, const DrawingFonts &fonts)
 {
-    p.fillRect(image.rect(), field);
+    p.fillRect(image, field);
     p.setPen(QPen(Qt::black, 1));
     p.setBrush(Qt::NoBrush);
     p.setRenderHint(QPainter::Antialiasing, false); // a crisp one-pixel frame
-    p.drawRect(image.rect().adjusted(0, 0, -1, -1));
+    p.drawRect(image.adjusted(0, 0, -1, -1));
     p.setRenderHint(QPainter::Antialiasing);
-    p.setFont(fonts.crispMingFont(15));
+    p.setFont(fonts.crispMingFont(15, p));
     p.setPen(headingInk);
     p.drawText(QRect(4, 8, image.width() - 8, 18), Qt::AlignCenter, heading);
     p.fillRect(QRect(8, 31, image.width() - 16, 2), rule);
@@ -24,13 +24,12 @@ void frameAndHeading(QPainter &p, const QImage &image, QColor field, const QStri
 
 } // namespace
 
-QImage drawLegend(const Picture &picture, const DrawingFonts &fonts)
+void paintLegend(QPainter &p, const Picture &picture, const DrawingFonts &fonts)
 {
-    QImage image(picture.width, picture.height, QImage::Format_RGB32);
-    QPainter p(&image);
+    const QRect image(0, 0, picture.width, picture.height);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
-    const QFont note = fonts.crispMingFont(13);
+    const QFont note = fonts.crispMingFont(13, p);
     const QFontMetrics metrics(note);
 
     if (picture.name == "S0") {
@@ -56,7 +55,6 @@ QImage drawLegend(const Picture &picture, const DrawingFonts &fonts)
         p.drawText(QRect(12, 44, picture.width - 22, picture.height - 50), Qt::TextWordWrap,
                    QStringLiteral("註：紅/藍為Tamlo字母代表之字形。"));
     }
-    return image;
 }
 
 } // namespace tutor::assets

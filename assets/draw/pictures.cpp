@@ -7,6 +7,8 @@
 #include "legends.h"
 #include "placeholder.h"
 
+#include <QPainter>
+
 namespace tutor::assets {
 
 PictureDrawer::PictureDrawer(DrawingFonts fonts, Alphabet alphabet, ChartBook charts, StrokeOutlines outlines)
@@ -16,45 +18,74 @@ PictureDrawer::PictureDrawer(DrawingFonts fonts, Alphabet alphabet, ChartBook ch
     , m_outlines(std::move(outlines))
 {}
 
-const QImage &PictureDrawer::picture(std::string_view name)
+QImage PictureDrawer::picture(std::string_view name)
 {
-    static const QImage none;
     const Picture *record = pictureFor(name);
     if (!record)
-        return none;
-    auto it = m_drawn.find(record->name);
-    if (it == m_drawn.end())
-        it = m_drawn.emplace(record->name, draw(*record)).first;
-    return it->second;
+        return {};
+    if (record->family == Family::WindowIcon)
+        return drawIcon(record->width, m_fonts);
+    return render(*record, QSize(record->width, record->height));
 }
 
-QImage PictureDrawer::draw(const Picture &picture)
+QImage PictureDrawer::render(const Picture &picture, QSize pixels)
 {
+    if (pixels.isEmpty())
+        return {};
+    QImage image(pixels, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.scale(double(pixels.width()) / picture.width, double(pixels.height()) / picture.height);
+    paint(p, picture);
+    return image;
+}
+
+void PictureDrawer::paintBanner(QPainter &p, const Picture &picture)
+{
+    paintPlaceholder(p, picture, m_fonts);
+}
+
+void PictureDrawer::paint(QPainter &p, const Picture &picture)
+{
+    p.save();
+    p.setClipRect(QRectF(0, 0, picture.width, picture.height), Qt::IntersectClip);
     // One routine per family. Families whose drawing is still to come show a
     // placeholder of the right size.
     switch (picture.family) {
-    case Family::WindowIcon: return drawIcon(picture.width, m_fonts);
+    case Family::WindowIcon: {
+        // The icon is drawn pixel for pixel in its 16 colours; elsewhere it is shown as an image.
+        p.drawImage(QRectF(0, 0, picture.width, picture.height), drawIcon(picture.width, m_fonts));
+        break;
+    }
     case Family::Lesson1:
     case Family::Lesson2:
     case Family::Drill:
-        if (picture.name == "Image3" || picture.name == "Image10" || picture.name == "Wk1")
-            return drawCover(picture, this->picture("Image1"), m_fonts);
-        return drawPlaceholder(picture, m_fonts);
-    case Family::LetterKey: return drawKeyCap(QLatin1Char(picture.name.front()), m_alphabet, m_fonts);
-    case Family::Legend: return drawLegend(picture, m_fonts);
+        if (picture.name == "Image3" || picture.name == "Image10" || picture.name == "Wk1") {
+            const Picture *banner = pictureFor("Image1");
+            paintCover(p, picture,
+                       Banner{QSize(banner->width, banner->height), [&](QPainter &q) { paintBanner(q, *banner); }},
+                       m_fonts);
+        } else {
+            paintPlaceholder(p, picture, m_fonts);
+        }
+        break;
+    case Family::LetterKey: paintKeyCap(p, QLatin1Char(picture.name.front()), m_alphabet, m_fonts); break;
+    case Family::Legend: paintLegend(p, picture, m_fonts); break;
     case Family::ConversionChart:
     case Family::LetterShapeChart: {
         const Chart *chart = m_charts.chart(QString::fromLatin1(picture.name.data(), qsizetype(picture.name.size())));
         if (chart)
-            return drawChart(picture, *chart, {m_alphabet, m_outlines, m_fonts});
-        return drawPlaceholder(picture, m_fonts);
+            paintChart(p, picture, *chart, {m_alphabet, m_outlines, m_fonts});
+        else
+            paintPlaceholder(p, picture, m_fonts);
+        break;
     }
-    case Family::Background:
+    case Family::Background: paintBanner(p, picture); break;
     case Family::ProductPage:
     case Family::Demonstration:
-    case Family::RadicalTable: return drawPlaceholder(picture, m_fonts);
+    case Family::RadicalTable: paintPlaceholder(p, picture, m_fonts); break;
     }
-    return {};
+    p.restore();
 }
 
 } // namespace tutor::assets

@@ -8,30 +8,41 @@
 
 #include <QImage>
 
-#include <map>
 #include <string_view>
+
+class QPainter;
 
 namespace tutor::assets {
 
-// Draws the pictures of the catalogue, each once and at its own size. A picture
-// that shows part of another (the covers show a strip of the banner) gets the
-// very pixels of that other picture.
+// Draws the pictures of the catalogue. A picture is drawn in its own coordinates,
+// its catalogue size in pixels, on whatever painter it is handed; the same code
+// gives the catalogue image and the picture at the size a panel shows it.
 class PictureDrawer
 {
 public:
     PictureDrawer(DrawingFonts fonts, Alphabet alphabet, ChartBook charts, StrokeOutlines outlines);
 
-    // The named picture, or a null image for a name the catalogue does not have.
-    const QImage &picture(std::string_view name);
+    // Draws the picture over the rectangle (0, 0, width, height) of the painter's
+    // coordinates, leaving the painter's state as it found it.
+    void paint(QPainter &painter, const Picture &picture);
+
+    // The picture at the given size in device pixels: its own coordinates
+    // stretched across and down to fill it. Null for an empty size.
+    QImage render(const Picture &picture, QSize pixels);
+
+    // The named picture at its catalogue size, or a null image for a name the
+    // catalogue does not have.
+    QImage picture(std::string_view name);
+
+    StrokeOutlines &outlines() { return m_outlines; }
 
 private:
-    QImage draw(const Picture &picture);
+    void paintBanner(QPainter &painter, const Picture &picture);
 
     DrawingFonts m_fonts;
     Alphabet m_alphabet;
     ChartBook m_charts;
     StrokeOutlines m_outlines;
-    std::map<std::string_view, QImage> m_drawn;
 };
 
 } // namespace tutor::assets

@@ -28,14 +28,11 @@ QColor familyColour(Family f)
 
 } // namespace
 
-QImage drawPlaceholder(const Picture &picture, const DrawingFonts &fonts)
+void paintPlaceholder(QPainter &painter, const Picture &picture, const DrawingFonts &fonts)
 {
-    QImage image(picture.width, picture.height, QImage::Format_RGB32);
-    const QRect r = image.rect();
+    const QRect r(0, 0, picture.width, picture.height);
     const QColor field = familyColour(picture.family);
-    image.fill(field);
-
-    QPainter painter(&image);
+    painter.fillRect(r, field);
     painter.setRenderHint(QPainter::Antialiasing);
     const QColor ink = field.lightness() < 128 ? QColor(Qt::white) : QColor(0x30, 0x30, 0x30);
     painter.setPen(QPen(ink, 1));
@@ -57,7 +54,6 @@ QImage drawPlaceholder(const Picture &picture, const DrawingFonts &fonts)
     painter.drawText(box.adjusted(0, 0, 0, -box.height() / 2), Qt::AlignCenter, name);
     painter.setFont(small);
     painter.drawText(box.adjusted(0, box.height() / 2, 0, 0), Qt::AlignCenter, size);
-    return image;
 }
 
 } // namespace tutor::assets
