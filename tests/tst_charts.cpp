@@ -159,7 +159,7 @@ private slots:
 
     void strokesExistInTheOutlines()
     {
-        StrokeOutlines outlines(QStringLiteral(TUTOR_OUTLINES_DIR));
+        StrokeOutlines outlines({QStringLiteral(TUTOR_OUTLINES_DIR)});
         const QStringList faults = checkStrokes(*m_book, outlines);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
         // And the check finds a stroke that is not there.

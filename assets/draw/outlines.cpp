@@ -78,9 +78,49 @@ std::optional<QPainterPath> parseSvgPath(const QString &d)
     return path;
 }
 
-StrokeOutlines::StrokeOutlines(QString folder)
-    : m_folder(std::move(folder))
+StrokeOutlines::StrokeOutlines(QStringList folders)
+    : m_folders(std::move(folders))
 {
+}
+
+StrokeOutlines StrokeOutlines::fromCompact(const QByteArray &text)
+{
+    StrokeOutlines outlines;
+    outlines.m_compact = text;
+    // Only where each line starts: a character's paths are read when it is first drawn.
+    for (qsizetype at = 0; at < text.size();) {
+        qsizetype end = text.indexOf('\n', at);
+        if (end < 0)
+            end = text.size();
+        const qsizetype tab = text.indexOf('\t', at);
+        if (tab > at && tab < end)
+            outlines.m_lines.emplace(QString::fromUtf8(text.constData() + at, tab - at), tab + 1);
+        at = end + 1;
+    }
+    return outlines;
+}
+
+std::optional<QStringList> StrokeOutlines::pathsOf(const QString &character) const
+{
+    if (!m_folders.isEmpty()) {
+        for (const QString &folder : m_folders) {
+            QFile file(QDir(folder).filePath(outlineOf(character) + u".json"));
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            QStringList paths;
+            for (const QJsonValue &p : QJsonDocument::fromJson(file.readAll()).object().value(u"strokes").toArray())
+                paths << p.toString();
+            return paths;
+        }
+        return std::nullopt;
+    }
+    const auto line = m_lines.find(character);
+    if (line == m_lines.end())
+        return std::nullopt;
+    qsizetype end = m_compact.indexOf('\n', line->second);
+    if (end < 0)
+        end = m_compact.size();
+    return QString::fromUtf8(m_compact.constData() + line->second, end - line->second).split(u'|');
 }
 
 const std::optional<std::vector<QPainterPath>> &StrokeOutlines::strokes(const QString &character)
@@ -90,24 +130,32 @@ const std::optional<std::vector<QPainterPath>> &StrokeOutlines::strokes(const QS
         return cached->second;
 
     std::optional<std::vector<QPainterPath>> result;
-    QFile file(QDir(m_folder).filePath(outlineOf(character) + u".json"));
-    if (file.open(QIODevice::ReadOnly)) {
-        const QJsonArray paths = QJsonDocument::fromJson(file.readAll()).object().value(u"strokes").toArray();
+    if (const std::optional<QStringList> paths = pathsOf(character)) {
         std::vector<QPainterPath> strokes;
         // From the data set's box (y up, baseline at 900) to a unit box, y down.
         const QTransform toUnit = QTransform(1, 0, 0, -1, 0, 900) * QTransform::fromScale(1 / 1024.0, 1 / 1024.0);
-        for (const QJsonValue &p : paths) {
-            const auto path = parseSvgPath(p.toString());
+        for (const QString &d : *paths) {
+            const auto path = parseSvgPath(d);
             if (!path) {
                 strokes.clear();
                 break;
             }
             strokes.push_back(toUnit.map(*path));
         }
-        if (!strokes.empty())
+        if (!strokes.empty()) {
             result = std::move(strokes);
+            m_used.emplace(character, *paths);
+        }
     }
     return m_cache.emplace(character, std::move(result)).first->second;
+}
+
+QByteArray StrokeOutlines::compact() const
+{
+    QByteArray text;
+    for (const auto &[character, paths] : m_used)
+        text += character.toUtf8() + '\t' + paths.join(u'|').toUtf8() + '\n';
+    return text;
 }
 
 } // namespace tutor::assets

@@ -2,6 +2,7 @@
 
 #include <QPainterPath>
 #include <QString>
+#include <QStringList>
 
 #include <map>
 #include <optional>
@@ -11,18 +12,34 @@ namespace tutor::assets {
 
 // Stroke outlines of characters, one file per character (CHAR.json with a list
 // of SVG paths, "strokes", in a 1024-unit box whose y axis points up from a
-// baseline 900 units below the top), as the outline data set ships them.
+// baseline 900 units below the top), as the outline data set ships them, looked
+// up in a list of folders, the first that has the character winning (our own
+// outlines before the data set's).
+//
+// The program carries the outlines it draws with as one compact text instead: a
+// line per character, the character, a tab, and its strokes' paths separated by
+// "|". compact() writes that text for every character looked up so far.
 class StrokeOutlines
 {
 public:
-    explicit StrokeOutlines(QString folder);
+    explicit StrokeOutlines(QStringList folders);
+    static StrokeOutlines fromCompact(const QByteArray &text);
 
     // The character's strokes in writing order, mapped to a 1 x 1 box with y
     // pointing down; nothing if the data set has no outline for it.
     const std::optional<std::vector<QPainterPath>> &strokes(const QString &character);
 
+    // Every character looked up so far that has an outline, as compact text.
+    QByteArray compact() const;
+
 private:
-    QString m_folder;
+    StrokeOutlines() = default;
+    std::optional<QStringList> pathsOf(const QString &character) const;
+
+    QStringList m_folders;
+    QByteArray m_compact;
+    std::map<QString, qsizetype> m_lines; // where each character's line starts in m_compact
+    std::map<QString, QStringList> m_used;
     std::map<QString, std::optional<std::vector<QPainterPath>>> m_cache;
 };
 

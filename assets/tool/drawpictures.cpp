@@ -104,7 +104,8 @@ int main(int argc, char *argv[])
                        {u"sans-bold"_s, u"Bold sans-serif font file."_s, u"file"_s},
                        {u"letters"_s, u"The Tamlo letters' data file."_s, u"file"_s},
                        {u"charts"_s, u"The folder of chart data files."_s, u"dir"_s},
-                       {u"outlines"_s, u"The folder of character outlines."_s, u"dir"_s},
+                       {u"outlines"_s, u"A folder of character outlines; the first given that has a character wins."_s,
+                        u"dir"_s},
                        {u"contact-sheet"_s, u"Draw only the sheet of all letters, to this PNG."_s, u"file"_s},
                        {u"icon-sizes"_s, u"Also draw the icon at these sizes, comma-separated."_s, u"sizes"_s}});
     parser.process(app);
@@ -145,7 +146,7 @@ int main(int argc, char *argv[])
     std::optional<ChartBook> charts = ChartBook::load(parser.value(u"charts"_s), &error);
     if (!charts)
         fail(error);
-    StrokeOutlines outlines(parser.value(u"outlines"_s));
+    StrokeOutlines outlines(parser.values(u"outlines"_s));
     if (const QStringList faults = checkStrokes(*charts, outlines); !faults.isEmpty())
         fail(faults.join(u'\n'));
     int unrecorded = 0;
@@ -184,6 +185,8 @@ int main(int argc, char *argv[])
             fail(QStringLiteral("cannot pack the pictures"));
     }
     save(out.filePath(u"pictures.pack"_s), pack);
+    // The outlines of every character drawn, for the program to draw with.
+    save(out.filePath(u"outlines.txt"_s), drawer.outlines().compact());
 
     const QImage &icon = drawer.picture("Form1");
     const QByteArray ico = icoFile(icon);
