@@ -157,15 +157,42 @@ private slots:
         QCOMPARE(entriesOf(*chart), entries);
     }
 
+    // Our own outlines first, as the build draws with them, then the data set's.
+    static StrokeOutlines outlines()
+    {
+        return StrokeOutlines({QStringLiteral(TUTOR_CHARTS_DIR "/../outlines"), QStringLiteral(TUTOR_OUTLINES_DIR)});
+    }
+
     void strokesExistInTheOutlines()
     {
-        StrokeOutlines outlines({QStringLiteral(TUTOR_OUTLINES_DIR)});
-        const QStringList faults = checkStrokes(*m_book, outlines);
+        StrokeOutlines all = outlines();
+        const QStringList faults = checkStrokes(*m_book, all);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
-        // And the check finds a stroke that is not there.
-        auto broken = ChartBook::parse(u"chart Show_A\ncard left\nletter A-1\nrow\n十 J = 0-2\n"_s, u"f"_s, nullptr);
-        QVERIFY(broken);
-        QCOMPARE(checkStrokes(*broken, outlines), QStringList{u"Show_A line 5: 十 has 2 strokes, no stroke 2"_s});
+    }
+
+    void strokeFaultsNameTheirPlace_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("faults");
+        const QString head = u"chart Show_A\ncard left\nletter A-1\nrow\n"_s;
+        QTest::newRow("no outline") << head + u"\uE000 J\n" << QStringList{u"A.txt:5: Show_A: \uE000 has no outline"_s};
+        QTest::newRow("no outline, nothing recorded") << u"chart SJ\nletter J-1\nrow\n十 = red 0\n\uE000\n"_s
+                                                      << QStringList{u"J.txt:5: SJ: \uE000 has no outline"_s};
+        QTest::newRow("stroke not there") << head + u"十 J = 0-2\n"
+                                          << QStringList{u"A.txt:5: Show_A: 十 has 2 strokes, no stroke 2"_s};
+        QTest::newRow("stroke in both parts") << head + u"寸 DI = 0-1 / 1-2\n"
+                                              << QStringList{u"A.txt:5: Show_A: 寸: stroke 1 is in both parts"_s};
+    }
+
+    void strokeFaultsNameTheirPlace()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, faults);
+        QString error;
+        const auto book = ChartBook::parse(text, u"A.txt"_s, &error);
+        QVERIFY2(book, qPrintable(error));
+        StrokeOutlines all = outlines();
+        QCOMPARE(checkStrokes(*book, all), faults);
     }
 
     void chartsWearTheirKeysColours_data()

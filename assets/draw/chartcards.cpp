@@ -96,8 +96,7 @@ void drawMark(QPainter &p, RadicalMark mark, const QRectF &box)
 
 // A conversion entry: the character, its code letters stacked at its right, its
 // code radicals below it.
-void drawConversionEntry(QPainter &p, const ChartEntry &e, QPointF at, double size, double r,
-                         const ChartInputs &in)
+void drawConversionEntry(QPainter &p, const ChartEntry &e, QPointF at, double size, double r, const ChartInputs &in)
 {
     drawCharacter(p, e, QRectF(at, QSizeF(size, size)), in, true);
     p.setFont(in.fonts.sansFont(7));
@@ -189,15 +188,17 @@ void drawCard(QPainter &p, const QRect &r, const Chart &chart, const ChartCard &
             continue;
         const TamloLetter *letter = in.alphabet.letter(l.id);
         if (letter)
-            drawLetter(p, *letter, QRectF(inside.left() + 1, y, std::min<double>(kLetterBox, rowHeight),
-                                          std::min<double>(kLetterBox, rowHeight)),
+            drawLetter(p, *letter,
+                       QRectF(inside.left() + 1, y, std::min<double>(kLetterBox, rowHeight),
+                              std::min<double>(kLetterBox, rowHeight)),
                        conversion ? QColor(Qt::black) : kGreen);
         for (std::size_t row = 0; row < l.rows.size(); ++row) {
             const bool beside = row == 0;
             const double left = inside.left() + 1 + (beside ? kLetterBox + 2 : 0);
             const double cell = (inside.right() - left) / (beside ? besideCount : rowCount);
             for (std::size_t i = 0; i < l.rows[row].size(); ++i) {
-                const QPointF at(left + cell * double(i), y + (rowHeight - (conversion ? size + radical + 1 : size)) / 2);
+                const QPointF at(left + cell * double(i),
+                                 y + (rowHeight - (conversion ? size + radical + 1 : size)) / 2);
                 const ChartEntry &e = l.rows[row][i];
                 if (conversion)
                     drawConversionEntry(p, e, at, size, radical, in);
@@ -218,11 +219,6 @@ void drawCard(QPainter &p, const QRect &r, const Chart &chart, const ChartCard &
 }
 
 } // namespace
-
-bool drawnFromFont(const QString &character)
-{
-    return character == u"壆";
-}
 
 void paintChart(QPainter &p, const Picture &picture, const Chart &chart, const ChartInputs &inputs)
 {
@@ -246,11 +242,12 @@ QStringList checkStrokes(const ChartBook &book, StrokeOutlines &outlines)
             for (const ChartLetter &letter : card.letters)
                 for (const ChartRow &row : letter.rows)
                     for (const ChartEntry &e : row) {
-                        const QString where = name + u" line " + QString::number(e.line) + u": " + e.character;
+                        // A key's charts are read from its own file, A.txt ... Z.txt.
+                        const QString where = QString(chart.key) + u".txt:" + QString::number(e.line) + u": " + name +
+                                              u": " + e.character;
                         const auto &strokes = outlines.strokes(e.character);
                         if (!strokes) {
-                            if (!drawnFromFont(e.character))
-                                faults << where + u" has no outline";
+                            faults << where + u" has no outline";
                             continue;
                         }
                         std::set<int> seen;

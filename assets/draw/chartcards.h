@@ -22,11 +22,8 @@ struct ChartInputs
 void paintChart(QPainter &p, const Picture &picture, const Chart &chart, const ChartInputs &inputs);
 
 // Faults of the chart data against the outline data: a character without an
-// outline that should have one, a stroke number the character does not have, a
-// stroke given to both parts. Each as "file line: what".
+// outline, a stroke number the character does not have, a stroke given to both
+// parts. Each as "file:line: chart: what".
 QStringList checkStrokes(const ChartBook &book, StrokeOutlines &outlines);
-
-// Characters the outline data lacks; they are drawn from the font in one colour.
-bool drawnFromFont(const QString &character);
 
 } // namespace tutor::assets

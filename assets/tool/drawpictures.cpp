@@ -155,7 +155,7 @@ int main(int argc, char *argv[])
             for (const ChartLetter &letter : card.letters)
                 for (const ChartRow &row : letter.rows)
                     for (const ChartEntry &entry : row)
-                        unrecorded += !entry.recorded && !drawnFromFont(entry.character);
+                        unrecorded += !entry.recorded;
     if (unrecorded > 0)
         std::fprintf(stderr, "drawpictures: %d chart entries have no parts recorded yet; they are drawn in one colour\n",
                      unrecorded);
