@@ -92,8 +92,8 @@ Form1::~Form1()
 
 void Form1::build()
 {
-    const assets::PicturePack &pictures = assets::embeddedPictures();
-    setWindowIcon(QIcon(QPixmap::fromImage(pictures.image(u"Form1"))));
+    assets::PictureDrawer &pictures = *assets::embeddedPictures();
+    setWindowIcon(QIcon(QPixmap::fromImage(pictures.picture("Form1"))));
     std::vector<const ControlSpec *> tabOrder;
     for (const ControlSpec &row : controlTable()) {
         const Ctl id = row.id;
@@ -140,7 +140,7 @@ void Form1::build()
             break;
         }
         case Kind::Picture: {
-            auto *panel = new PicturePanel(pictures.image(nameString(id)), this);
+            auto *panel = new PicturePanel(pictures, *assets::pictureFor(nameOf(id)), this);
             if (row.index >= 0) {
                 const auto index = qint16(row.index);
                 connect(panel, &PicturePanel::clicked, this, [this, id, index] { m_form.click(id, index); });

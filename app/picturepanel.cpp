@@ -1,12 +1,17 @@
 #include "picturepanel.h"
 
+#include "pictures.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <cmath>
+
 namespace tutor {
 
-PicturePanel::PicturePanel(const QImage &picture, QWidget *parent)
+PicturePanel::PicturePanel(assets::PictureDrawer &drawer, const assets::Picture &picture, QWidget *parent)
     : QWidget(parent)
+    , m_drawer(drawer)
     , m_picture(picture)
 {
     setFocusPolicy(Qt::NoFocus);
@@ -16,9 +21,19 @@ PicturePanel::PicturePanel(const QImage &picture, QWidget *parent)
 
 void PicturePanel::paintEvent(QPaintEvent *)
 {
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels(int(std::lround(width() * ratio)), int(std::lround(height() * ratio)));
+    if (m_shown.size() != pixels) {
+        m_shown = m_drawer.render(m_picture, pixels);
+        m_shown.setDevicePixelRatio(ratio);
+    }
     QPainter painter(this);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(rect(), m_picture);
+    painter.drawImage(QRectF(rect()), m_shown);
+}
+
+void PicturePanel::hideEvent(QHideEvent *)
+{
+    m_shown = QImage();
 }
 
 void PicturePanel::mousePressEvent(QMouseEvent *event)

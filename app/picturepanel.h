@@ -5,28 +5,42 @@
 
 namespace tutor {
 
+namespace assets {
+class PictureDrawer;
+struct Picture;
+} // namespace assets
+
 // Shows one picture stretched to fill its rectangle, width and height each on
-// their own. It never takes the focus; a press and release over it is a click.
+// their own. The picture is drawn by its own code at the panel's size in device
+// pixels, when the panel is first painted after being shown, and the drawing is
+// let go when the panel is hidden: only what is on the screen takes memory. It
+// never takes the focus; a press and release over it is a click.
 class PicturePanel final : public QWidget
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(PicturePanel)
 
 public:
-    PicturePanel(const QImage &picture, QWidget *parent);
+    PicturePanel(assets::PictureDrawer &drawer, const assets::Picture &picture, QWidget *parent);
 
-    const QImage &picture() const { return m_picture; }
+    const assets::Picture &picture() const { return m_picture; }
+    // The picture as it stands on the screen now, at the panel's device pixels;
+    // null while the panel has not been painted since it was last shown.
+    const QImage &shown() const { return m_shown; }
 
 signals:
     void clicked();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    QImage m_picture;
+    assets::PictureDrawer &m_drawer;
+    const assets::Picture &m_picture;
+    QImage m_shown;
     bool m_pressed = false;
 };
 

@@ -1,7 +1,7 @@
 // The Tamlo letters' data, and the pictures drawn from it: the key caps and the legends.
 
 #include "alphabet.h"
-#include "embedded.h"
+#include "builtpictures.h"
 
 #include <QtTest>
 
@@ -90,7 +90,7 @@ private slots:
         QFETCH(QColor, face);
         QFETCH(QColor, side);
         QFETCH(QColor, rim);
-        const QImage cap = embeddedPictures().image(key);
+        const QImage cap = cataloguePicture(key);
         QCOMPARE(cap.size(), QSize(50, 65));
         QCOMPARE(cap.pixelColor(12, 30), face); // face, clear of the letters
         QCOMPARE(cap.pixelColor(4, 30), side);  // the band down the left side
@@ -121,7 +121,7 @@ private slots:
         QFETCH(QString, legend);
         QFETCH(QColor, field);
         QFETCH(QList<QColor>, inks);
-        const QImage image = embeddedPictures().image(legend);
+        const QImage image = cataloguePicture(legend);
         QCOMPARE(image.pixelColor(0, 0), QColor(Qt::black)); // the frame
         QCOMPARE(image.pixelColor(image.width() / 2, image.height() - 3), field);
         for (const QColor &ink : inks)

@@ -5,7 +5,7 @@
 #include "chartcards.h"
 #include "charts.h"
 #include "colourgroups.h"
-#include "embedded.h"
+#include "builtpictures.h"
 
 #include <QFile>
 #include <QtTest>
@@ -207,7 +207,7 @@ private slots:
     void chartsWearTheirKeysColours()
     {
         QFETCH(QString, chart);
-        const QImage image = embeddedPictures().image(chart);
+        const QImage image = cataloguePicture(chart);
         const QColor frame = coloursOf(chart.back()).frame;
         QCOMPARE(image.pixelColor(3, image.height() / 2), frame);            // the left card's band
         QCOMPARE(image.pixelColor(image.width() - 4, image.height() / 2), frame); // the right edge's band

@@ -1,7 +1,8 @@
-// The pictures as the program holds them: drawn at build time, embedded, bound to
-// their panels when the window is made.
+// The pictures as the build draws them at their catalogue size, and as the program
+// draws them on its panels at the screen's device pixels.
 
 #include "application.h"
+#include "builtpictures.h"
 #include "catalogue.h"
 #include "embedded.h"
 #include "form1.h"
@@ -40,16 +41,31 @@ class TestPictures : public QObject
 
     std::unique_ptr<Form1> m_window;
 
-    const QImage &panelPicture(const QString &name) const
+    PicturePanel *panel(const QString &name) const
     {
-        return static_cast<PicturePanel *>(m_window->widget(*controlNamed(name)))->picture();
+        return static_cast<PicturePanel *>(m_window->widget(*controlNamed(name)));
+    }
+
+    // Shows the panel alone in the display area and returns what the screen shows.
+    QImage showOnly(const QString &name)
+    {
+        for (const assets::Picture &p : assets::catalogue())
+            if (p.family != assets::Family::WindowIcon && p.family != assets::Family::LetterKey &&
+                p.family != assets::Family::Background)
+                m_window->widget(*controlNamed(nameStr(p.name)))->hide();
+        PicturePanel *w = panel(name);
+        w->show();
+        return w->grab().toImage().convertToFormat(QImage::Format_RGB32);
     }
 
 private slots:
     void initTestCase()
     {
         setUpApplication();
+        QVERIFY(assets::embeddedPictures());
         m_window = std::make_unique<Form1>();
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     }
 
     void everyPanelHasItsPictureAtItsSize()
@@ -57,20 +73,35 @@ private slots:
         int panels = 0;
         for (const assets::Picture &p : assets::catalogue()) {
             const QString name = nameStr(p.name);
-            const QImage image = name == u"Form1" ? assets::embeddedPictures().image(name) : panelPicture(name);
+            const QImage image = cataloguePicture(name);
             QVERIFY2(!image.isNull(), qPrintable(name));
             QCOMPARE(image.size(), QSize(p.width, p.height));
+            if (p.family != assets::Family::WindowIcon)
+                QCOMPARE(nameStr(panel(name)->picture().name), name);
             ++panels;
         }
         QCOMPARE(panels, 154);
         QCOMPARE(m_window->windowIcon().availableSizes().value(0), QSize(32, 32));
     }
 
+    // The program draws from the data and fonts the build drew with: at the
+    // catalogue's size its pictures are the catalogue's, pixel for pixel.
+    void theProgramDrawsTheCataloguesPictures()
+    {
+        assets::PictureDrawer &drawer = *assets::embeddedPictures();
+        for (const assets::Picture &p : assets::catalogue()) {
+            const QString name = nameStr(p.name);
+            const QImage drawn = drawer.picture(p.name).convertToFormat(QImage::Format_RGB32);
+            QVERIFY2(drawn == cataloguePicture(name), qPrintable(name + u" differs from the catalogue's"));
+        }
+    }
+
     void noTwoPicturesAlike()
     {
         QHash<QByteArray, QString> seen;
-        for (const QString &name : assets::embeddedPictures().names()) {
-            const QByteArray hash = pixelHash(assets::embeddedPictures().image(name));
+        for (const assets::Picture &p : assets::catalogue()) {
+            const QString name = nameStr(p.name);
+            const QByteArray hash = pixelHash(cataloguePicture(name));
             QVERIFY2(!seen.contains(hash), qPrintable(name + u" looks exactly like " + seen.value(hash)));
             seen.insert(hash, name);
         }
@@ -79,8 +110,8 @@ private slots:
 
     void lessonCoversDifferOnlyInTheirNumeral()
     {
-        const QImage one = panelPicture(u"Image3"_s);
-        const QImage two = panelPicture(u"Image10"_s);
+        const QImage one = cataloguePicture(u"Image3"_s);
+        const QImage two = cataloguePicture(u"Image10"_s);
         QCOMPARE(one.size(), two.size());
         const QRect numeral(407, 276, 14, 26);
         int inside = 0;
@@ -93,6 +124,92 @@ private slots:
             }
         }
         QVERIFY(inside > 20);
+    }
+
+    // A panel shows its picture drawn at the panel's own device pixels, whatever
+    // the screen's scale, and lets the drawing go when it is hidden.
+    void panelsDrawAtTheirDevicePixels_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("conversion chart") << u"Show_J"_s;
+        QTest::newRow("letter-shape chart") << u"SD"_s;
+        QTest::newRow("legend") << u"S1"_s;
+        QTest::newRow("lesson cover") << u"Image3"_s;
+    }
+
+    void panelsDrawAtTheirDevicePixels()
+    {
+        QFETCH(QString, name);
+        showOnly(name);
+        PicturePanel *w = panel(name);
+        const qreal ratio = w->devicePixelRatioF();
+        QCOMPARE(w->shown().size(), QSize(qRound(w->width() * ratio), qRound(w->height() * ratio)));
+        w->hide();
+        QVERIFY(w->shown().isNull());
+    }
+
+    // The same picture at twice the pixels, brought down to the panel's size, is
+    // the picture drawn at the panel's size: sharper, never different.
+    void twiceThePixelsIsTheSamePicture_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("key") << u"Q"_s;
+        QTest::newRow("conversion chart") << u"Show_A"_s;
+        QTest::newRow("letter-shape chart") << u"SA"_s;
+        QTest::newRow("conversion legend") << u"S0"_s;
+        QTest::newRow("letter-shape legend") << u"S1"_s;
+        QTest::newRow("lesson cover") << u"Image10"_s;
+        QTest::newRow("drill cover") << u"Wk1"_s;
+        QTest::newRow("background") << u"Image1"_s;
+    }
+
+    void twiceThePixelsIsTheSamePicture()
+    {
+        QFETCH(QString, name);
+        assets::PictureDrawer &drawer = *assets::embeddedPictures();
+        const assets::Picture &p = panel(name)->picture();
+        const QSize size = panel(name)->size();
+        const QImage once = drawer.render(p, size);
+        const QImage twice = drawer.render(p, size * 2).scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        double total = 0;
+        int far = 0;
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x) {
+                const QRgb a = once.pixel(x, y), b = twice.pixel(x, y);
+                const int d = std::max(
+                    {std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+                total += d;
+                far += d > 128;
+            }
+        const double pixels = double(size.width()) * size.height();
+        QVERIFY2(total / pixels < 8, qPrintable(u"mean difference %1"_s.arg(total / pixels)));
+        QVERIFY2(far < pixels / 100, qPrintable(u"%1 pixels far apart"_s.arg(far)));
+    }
+
+    // On the screen the code letters come out in the design's full purple and the
+    // rest of each character in its full light blue, not smoothed into paler tints.
+    void chartsShowTheirFullColours_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QColor>("colour");
+        QTest::addColumn<int>("atLeast");
+        QTest::newRow("code letters, A") << u"Show_A"_s << QColor(0x800080) << 300;
+        QTest::newRow("rest of characters, A") << u"Show_A"_s << QColor(0x0080FF) << 300;
+        QTest::newRow("code letters, J") << u"Show_J"_s << QColor(0x800080) << 300;
+        QTest::newRow("rest of characters, J") << u"Show_J"_s << QColor(0x0080FF) << 300;
+    }
+
+    void chartsShowTheirFullColours()
+    {
+        QFETCH(QString, name);
+        QFETCH(QColor, colour);
+        QFETCH(int, atLeast);
+        const QImage shown = showOnly(name);
+        int count = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                count += (shown.pixel(x, y) & 0xffffff) == (colour.rgb() & 0xffffff);
+        QVERIFY2(count >= atLeast, qPrintable(u"%1 pixels of %2"_s.arg(count).arg(colour.name())));
     }
 
     void iconFile()
@@ -128,7 +245,7 @@ private slots:
         }
         QCOMPARE(ico.mid(766 - 128), QByteArray(128, '\0')); // nothing transparent
         // The pixels are the window's icon, bottom row first.
-        const QImage icon = assets::embeddedPictures().image(u"Form1"_s);
+        const QImage icon = cataloguePicture(u"Form1"_s);
         for (int y = 0; y < 32; ++y)
             for (int x = 0; x < 32; ++x) {
                 const quint8 pair = quint8(ico[126 + (31 - y) * 16 + x / 2]);
@@ -151,27 +268,20 @@ private slots:
     {
         QFETCH(QString, panel);
         QWidget *w = m_window->widget(*controlNamed(panel));
-        w->show();
-        const QImage shown = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage shown = showOnly(panel).scaled(w->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const QImage expected =
+            cataloguePicture(panel).scaled(w->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        // The whole picture, stretched corner to corner: the screen's sharp drawing
+        // and the catalogue picture smoothly enlarged differ only in sharpness.
         QCOMPARE(shown.size(), w->size());
-        const QImage expected = panelPicture(panel).scaled(w->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        // Corner to corner: each of the picture's four corners lands in the panel's,
-        // and the picture's middle in the panel's middle.
-        const QList<QPoint> probes{{0, 0},
-                                   {w->width() - 1, 0},
-                                   {0, w->height() - 1},
-                                   {w->width() - 1, w->height() - 1},
-                                   {w->width() / 2, w->height() / 2},
-                                   {w->width() / 3, w->height() / 4}};
-        for (QPoint at : probes) {
-            const QColor a = shown.pixelColor(at), b = expected.pixelColor(at);
-            const int diff =
-                std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
-            QVERIFY2(diff < 60,
-                     qPrintable(u"%1 at %2,%3: %4 shown, %5 expected"_s.arg(panel).arg(at.x()).arg(at.y()).arg(
-                         a.name(), b.name())));
-        }
-        w->setHidden(panel != u"K" && panel != u"Image1");
+        double total = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) {
+                const QRgb a = shown.pixel(x, y), b = expected.pixel(x, y);
+                total += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+            }
+        const double mean = total / (3.0 * shown.width() * shown.height());
+        QVERIFY2(mean < 12, qPrintable(u"%1: mean difference %2"_s.arg(panel).arg(mean)));
     }
 };
 

@@ -2,6 +2,8 @@
 
 #include "device.h"
 
+#include <QFontDatabase>
+
 namespace tutor::assets {
 
 namespace {
@@ -16,7 +18,33 @@ QFont sized(const QString &family, int pixels)
     return font;
 }
 
+QString loadFont(const QString &file, QString *error)
+{
+    const int id = QFontDatabase::addApplicationFont(file);
+    const QStringList families = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
+    if (families.isEmpty())
+        *error = QStringLiteral("cannot load the font file %1").arg(file);
+    return families.value(0);
+}
+
 } // namespace
+
+std::optional<DrawingFonts> DrawingFonts::load(const QString &mingFile, const QString &sansFile,
+                                               const QString &sansBoldFile, QString *error)
+{
+    DrawingFonts fonts;
+    QString fault;
+    fonts.ming = loadFont(mingFile, &fault);
+    if (fault.isEmpty())
+        fonts.sans = loadFont(sansFile, &fault);
+    if (fault.isEmpty())
+        fonts.sansBold = loadFont(sansBoldFile, &fault);
+    if (!fault.isEmpty()) {
+        *error = fault;
+        return std::nullopt;
+    }
+    return fonts;
+}
 
 QFont DrawingFonts::mingFont(int pixels) const
 {

@@ -3,6 +3,8 @@
 #include <QFont>
 #include <QString>
 
+#include <optional>
+
 class QPainter;
 
 namespace tutor::assets {
@@ -11,6 +13,10 @@ namespace tutor::assets {
 // every machine draws the same pixels.
 struct DrawingFonts
 {
+    // Loads the three font files; on a fault returns nothing and says which file.
+    static std::optional<DrawingFonts> load(const QString &mingFile, const QString &sansFile,
+                                            const QString &sansBoldFile, QString *error);
+
     QString ming; // Traditional Chinese, Ming style
     QString sans;
     QString sansBold;

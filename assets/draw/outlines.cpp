@@ -68,11 +68,8 @@ std::optional<QPainterPath> parseSvgPath(const QString &d)
             path.cubicTo(a, b, c);
             break;
         case u'Z':
-        case u'z':
-            path.closeSubpath();
-            break;
-        default:
-            return std::nullopt;
+        case u'z': path.closeSubpath(); break;
+        default: return std::nullopt;
         }
     }
     return path;
@@ -80,8 +77,7 @@ std::optional<QPainterPath> parseSvgPath(const QString &d)
 
 StrokeOutlines::StrokeOutlines(QStringList folders)
     : m_folders(std::move(folders))
-{
-}
+{}
 
 StrokeOutlines StrokeOutlines::fromCompact(const QByteArray &text)
 {

@@ -1,7 +1,8 @@
-// Draws every picture of the catalogue into a folder: one PNG per picture for
-// people to look at, the pack of raw pixels that the program embeds, and the
-// window icon as a Windows icon file and a PNG, and, for the desktop's icon theme,
-// as brevik-N.png at each size N given to --icon-sizes.
+// Draws every picture of the catalogue at its own size into a folder: one PNG per
+// picture, for people and the tests to look at; the outlines of every character
+// drawn (outlines.txt), which the program carries to draw the same pictures at the
+// size of its panels; and the window icon as a Windows icon file and a PNG, and,
+// for the desktop's icon theme, as brevik-N.png at each size N given to --icon-sizes.
 //
 //   drawpictures --letters FILE --ming FILE --sans FILE --sans-bold FILE --out DIR [--icon-sizes N,N,...]
 //   drawpictures --letters FILE --ming FILE --sans FILE --sans-bold FILE --contact-sheet PNG
@@ -10,13 +11,12 @@
 // the sizes they are used at, for people to check them by eye.
 
 #include "alphabet.h"
+#include "catalogue.h"
 #include "chartcards.h"
 #include "charts.h"
-#include "outlines.h"
-#include "catalogue.h"
 #include "fonts.h"
 #include "icon.h"
-#include "picturepack.h"
+#include "outlines.h"
 #include "pictures.h"
 
 #include <QBuffer>
@@ -38,15 +38,6 @@ namespace {
 {
     std::fprintf(stderr, "drawpictures: %s\n", qPrintable(message));
     std::exit(1);
-}
-
-QString loadFont(const QString &file)
-{
-    const int id = QFontDatabase::addApplicationFont(file);
-    const QStringList families = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
-    if (families.isEmpty())
-        fail(QStringLiteral("cannot load the font file %1").arg(file));
-    return families.first();
 }
 
 void save(const QString &path, const QByteArray &bytes)
@@ -98,16 +89,16 @@ int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
     QCommandLineParser parser;
-    parser.addOptions({{u"out"_s, u"Folder to draw into."_s, u"dir"_s},
-                       {u"ming"_s, u"Ming font file for Chinese text."_s, u"file"_s},
-                       {u"sans"_s, u"Sans-serif font file."_s, u"file"_s},
-                       {u"sans-bold"_s, u"Bold sans-serif font file."_s, u"file"_s},
-                       {u"letters"_s, u"The Tamlo letters' data file."_s, u"file"_s},
-                       {u"charts"_s, u"The folder of chart data files."_s, u"dir"_s},
-                       {u"outlines"_s, u"A folder of character outlines; the first given that has a character wins."_s,
-                        u"dir"_s},
-                       {u"contact-sheet"_s, u"Draw only the sheet of all letters, to this PNG."_s, u"file"_s},
-                       {u"icon-sizes"_s, u"Also draw the icon at these sizes, comma-separated."_s, u"sizes"_s}});
+    parser.addOptions(
+        {{u"out"_s, u"Folder to draw into."_s, u"dir"_s},
+         {u"ming"_s, u"Ming font file for Chinese text."_s, u"file"_s},
+         {u"sans"_s, u"Sans-serif font file."_s, u"file"_s},
+         {u"sans-bold"_s, u"Bold sans-serif font file."_s, u"file"_s},
+         {u"letters"_s, u"The Tamlo letters' data file."_s, u"file"_s},
+         {u"charts"_s, u"The folder of chart data files."_s, u"dir"_s},
+         {u"outlines"_s, u"A folder of character outlines; the first given that has a character wins."_s, u"dir"_s},
+         {u"contact-sheet"_s, u"Draw only the sheet of all letters, to this PNG."_s, u"file"_s},
+         {u"icon-sizes"_s, u"Also draw the icon at these sizes, comma-separated."_s, u"sizes"_s}});
     parser.process(app);
     const bool sheetOnly = parser.isSet(u"contact-sheet"_s);
     QList<int> iconSizes;
@@ -118,19 +109,18 @@ int main(int argc, char *argv[])
             fail(QStringLiteral("--icon-sizes: %1 is not a size from 16 to 1024").arg(item));
         iconSizes.append(size);
     }
-    for (const char *option :
-         {"ming", "sans", "sans-bold", "letters", sheetOnly ? "contact-sheet" : "out", sheetOnly ? "ming" : "charts",
-          sheetOnly ? "ming" : "outlines"})
+    for (const char *option : {"ming", "sans", "sans-bold", "letters", sheetOnly ? "contact-sheet" : "out",
+                               sheetOnly ? "ming" : "charts", sheetOnly ? "ming" : "outlines"})
         if (parser.value(QLatin1StringView(option)).isEmpty())
             fail(QStringLiteral("--%1 is missing").arg(QLatin1StringView(option)));
 
     // Only the named files: nothing is left to the machine's font matching.
-    DrawingFonts fonts;
-    fonts.ming = loadFont(parser.value(u"ming"_s));
-    fonts.sans = loadFont(parser.value(u"sans"_s));
-    fonts.sansBold = loadFont(parser.value(u"sans-bold"_s));
-
     QString error;
+    const std::optional<DrawingFonts> loaded =
+        DrawingFonts::load(parser.value(u"ming"_s), parser.value(u"sans"_s), parser.value(u"sans-bold"_s), &error);
+    if (!loaded)
+        fail(error);
+    const DrawingFonts &fonts = *loaded;
     std::optional<Alphabet> alphabet = Alphabet::load(parser.value(u"letters"_s), &error);
     if (!alphabet)
         fail(error);
@@ -157,11 +147,11 @@ int main(int argc, char *argv[])
                     for (const ChartEntry &entry : row)
                         unrecorded += !entry.recorded;
     if (unrecorded > 0)
-        std::fprintf(stderr, "drawpictures: %d chart entries have no parts recorded yet; they are drawn in one colour\n",
+        std::fprintf(stderr,
+                     "drawpictures: %d chart entries have no parts recorded yet; they are drawn in one colour\n",
                      unrecorded);
 
     PictureDrawer drawer(fonts, std::move(*alphabet), std::move(*charts), std::move(outlines));
-    std::vector<std::pair<QString, QImage>> pictures;
     for (const Picture &picture : catalogue()) {
         const QString name = QString::fromLatin1(picture.name.data(), qsizetype(picture.name.size()));
         QImage image = drawer.picture(picture.name);
@@ -172,23 +162,12 @@ int main(int argc, char *argv[])
                      .arg(image.height())
                      .arg(picture.width)
                      .arg(picture.height));
-        image = image.convertToFormat(QImage::Format_RGB32);
-        save(out.filePath(name + u".png"), pngBytes(image));
-        pictures.emplace_back(name, std::move(image));
+        save(out.filePath(name + u".png"), pngBytes(image.convertToFormat(QImage::Format_RGB32)));
     }
-
-    QByteArray pack;
-    {
-        QBuffer buffer(&pack);
-        buffer.open(QIODevice::WriteOnly);
-        if (!PicturePack::write(buffer, pictures))
-            fail(QStringLiteral("cannot pack the pictures"));
-    }
-    save(out.filePath(u"pictures.pack"_s), pack);
     // The outlines of every character drawn, for the program to draw with.
     save(out.filePath(u"outlines.txt"_s), drawer.outlines().compact());
 
-    const QImage &icon = drawer.picture("Form1");
+    const QImage icon = drawer.picture("Form1");
     const QByteArray ico = icoFile(icon);
     if (ico.size() != 766)
         fail(QStringLiteral("the window icon uses colours outside the 16-colour palette"));
