@@ -145,4 +145,14 @@ const Picture *pictureFor(std::string_view name)
     return it == kCatalogue.end() ? nullptr : &*it;
 }
 
+PanelSize panelSizeOf(const Picture &picture)
+{
+    switch (picture.family) {
+    case Family::WindowIcon: return {picture.width, picture.height};
+    case Family::LetterKey: return {57, 57};
+    case Family::Background: return {585, 285};
+    default: return {580, 285}; // the display area
+    }
+}
+
 } // namespace tutor::assets

@@ -40,4 +40,12 @@ std::span<const Picture> catalogue();
 // The record of one panel, or nullptr for a name that has no picture.
 const Picture *pictureFor(std::string_view name);
 
+// The size in pixels of the panel that shows the picture, on a screen of 96 dpi
+// (the window icon: its own size). Every picture is stretched to fill its panel.
+struct PanelSize
+{
+    int width, height;
+};
+PanelSize panelSizeOf(const Picture &picture);
+
 } // namespace tutor::assets

@@ -98,6 +98,8 @@ int main(int argc, char *argv[])
          {u"charts"_s, u"The folder of chart data files."_s, u"dir"_s},
          {u"outlines"_s, u"A folder of character outlines; the first given that has a character wins."_s, u"dir"_s},
          {u"contact-sheet"_s, u"Draw only the sheet of all letters, to this PNG."_s, u"file"_s},
+         {u"shown"_s, u"Also draw every picture as its panel shows it, at --scale, into this folder."_s, u"dir"_s},
+         {u"scale"_s, u"The screen's scale for --shown (default 1)."_s, u"factor"_s},
          {u"icon-sizes"_s, u"Also draw the icon at these sizes, comma-separated."_s, u"sizes"_s}});
     parser.process(app);
     const bool sheetOnly = parser.isSet(u"contact-sheet"_s);
@@ -163,6 +165,23 @@ int main(int argc, char *argv[])
                      .arg(picture.width)
                      .arg(picture.height));
         save(out.filePath(name + u".png"), pngBytes(image.convertToFormat(QImage::Format_RGB32)));
+    }
+
+    // For people to look at: every picture as the window shows it.
+    if (parser.isSet(u"shown"_s)) {
+        const QDir shown(parser.value(u"shown"_s));
+        bool ok = true;
+        const double scale = parser.isSet(u"scale"_s) ? parser.value(u"scale"_s).toDouble(&ok) : 1.0;
+        if (!ok || scale < 0.5 || scale > 4)
+            fail(QStringLiteral("--scale: %1 is not a scale from 0.5 to 4").arg(parser.value(u"scale"_s)));
+        if (!QDir().mkpath(shown.path()))
+            fail(QStringLiteral("cannot make %1").arg(shown.path()));
+        for (const Picture &picture : catalogue()) {
+            const PanelSize panel = panelSizeOf(picture);
+            const QSize pixels(qRound(panel.width * scale), qRound(panel.height * scale));
+            const QString name = QString::fromLatin1(picture.name.data(), qsizetype(picture.name.size()));
+            save(shown.filePath(name + u".png"), pngBytes(drawer.render(picture, pixels)));
+        }
     }
     // The outlines of every character drawn, for the program to draw with.
     save(out.filePath(u"outlines.txt"_s), drawer.outlines().compact());
