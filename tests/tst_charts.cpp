@@ -8,6 +8,7 @@
 #include "builtpictures.h"
 
 #include <QFile>
+#include <QPainter>
 #include <QtTest>
 
 using namespace tutor::assets;
@@ -195,6 +196,53 @@ private slots:
         QCOMPARE(checkStrokes(*book, all), faults);
     }
 
+    void secondFormsLookTheirOwn_data()
+    {
+        QTest::addColumn<QString>("chart");
+        QTest::addColumn<QString>("entry"); // the first form's line; the second form adds ":2"
+        QTest::newRow("口") << u"Show_K"_s << u"口 BM = 0-1 / 2"_s;
+        QTest::newRow("鹵") << u"Show_A"_s << u"鹵 YI▫ = 0-1 / 8-9"_s;
+        QTest::newRow("令") << u"Show_R"_s << u"令 OI▫ = 0-1 / 4"_s;
+    }
+
+    void secondFormsLookTheirOwn()
+    {
+        QFETCH(QString, chart);
+        QFETCH(QString, entry);
+        QString error;
+        const auto alphabet = Alphabet::load(QStringLiteral(TUTOR_CHARTS_DIR "/../tamlo-letters.txt"), &error);
+        QVERIFY2(alphabet, qPrintable(error));
+        StrokeOutlines strokes = outlines();
+        const DrawingFonts fonts;
+        const Picture *picture = pictureFor(chart.toStdString());
+        QVERIFY(picture);
+        const auto draw = [&](const QString &line) {
+            const QString text = u"chart "_s + chart + u"\ncard left\nletter "_s + chart.back() + u"-1\nrow\n"_s + line;
+            const auto book = ChartBook::parse(text, u"f"_s, &error);
+            QImage image(picture->width, picture->height, QImage::Format_RGB32);
+            if (!book)
+                return image;
+            QPainter p(&image);
+            paintChart(p, *picture, *book->chart(chart), {*alphabet, strokes, fonts});
+            return image;
+        };
+        const QImage first = draw(entry);
+        const QImage second = draw(entry.section(u' ', 0, 0) + u":2 " + entry.section(u' ', 1));
+        QVERIFY2(!first.isNull() && !second.isNull(), qPrintable(error));
+        QVERIFY2(first != second, "the second form is drawn as the first");
+        // Every second form in the charts has its row here.
+        QStringList inCharts;
+        for (const auto &[name, c] : m_book->charts())
+            for (const ChartCard &card : c.cards)
+                for (const ChartLetter &letter : card.letters)
+                    for (const ChartRow &row : letter.rows)
+                        for (const ChartEntry &e : row)
+                            if (e.secondForm)
+                                inCharts << name + u' ' + e.character;
+        QVERIFY2(inCharts.contains(chart + u' ' + entry.section(u' ', 0, 0)), qPrintable(inCharts.join(u", ")));
+        QCOMPARE(inCharts.size(), 3);
+    }
+
     void chartsWearTheirKeysColours_data()
     {
         QTest::addColumn<QString>("chart");
@@ -209,7 +257,7 @@ private slots:
         QFETCH(QString, chart);
         const QImage image = cataloguePicture(chart);
         const QColor frame = coloursOf(chart.back()).frame;
-        QCOMPARE(image.pixelColor(3, image.height() / 2), frame);            // the left card's band
+        QCOMPARE(image.pixelColor(3, image.height() / 2), frame);                 // the left card's band
         QCOMPARE(image.pixelColor(image.width() - 4, image.height() / 2), frame); // the right edge's band
         QCOMPARE(image.pixelColor(1, 1), QColor(Qt::black));                  // the outline
         // The key's letter in magenta, in the lower right corner.

@@ -71,6 +71,44 @@ void drawCharacter(QPainter &p, const ChartEntry &entry, const QRectF &box, cons
                                                     inner.height() / 3)));
         for (int i = 4; i <= 9; ++i)
             shapes[std::size_t(i)] = QPainterPath();
+    } else if (entry.secondForm && entry.character == u"令" && shapes.size() == 5) {
+        // The lower part written as the shape of the framed code letter (I: the door
+        // frame ⊓ of I-1), in the colour of that letter's part, in the place and at
+        // the weight of the strokes it stands in for.
+        const auto framed = std::find(entry.marks.begin(), entry.marks.end(), RadicalMark::Square);
+        const std::size_t k = std::size_t(framed - entry.marks.begin());
+        const TamloLetter *letter = k < std::size_t(entry.code.size())
+                                        ? in.alphabet.letter(QString(QString(entry.code.at(qsizetype(k))) + u"-1"))
+                                        : nullptr;
+        const std::vector<int> &its = k == 0 ? entry.first : entry.last;
+        QPolygonF all;
+        if (letter)
+            for (const LetterStroke &s : letter->strokes)
+                if (s.kind == LetterStroke::Line)
+                    all << s.points;
+        const QRectF extent = all.boundingRect();
+        if (!its.empty() && its.front() < int(shapes.size()) && extent.width() > 0 && extent.height() > 0) {
+            constexpr double weight = 0.065; // the outline data's strokes, as a share of the box
+            const QRectF lower = (shapes[3].boundingRect() | shapes[4].boundingRect())
+                                     .adjusted(weight / 2, weight / 2, -weight / 2, -weight / 2);
+            const auto into = [&](QPointF point) {
+                return QPointF(lower.left() + (point.x() - extent.left()) / extent.width() * lower.width(),
+                               lower.top() + (point.y() - extent.top()) / extent.height() * lower.height());
+            };
+            QPainterPath drawn;
+            for (const LetterStroke &s : letter->strokes)
+                if (s.kind == LetterStroke::Line && !s.points.isEmpty()) {
+                    drawn.moveTo(into(s.points.first()));
+                    for (qsizetype i = 1; i < s.points.size(); ++i)
+                        drawn.lineTo(into(s.points[i]));
+                }
+            QPainterPathStroker stroker;
+            stroker.setWidth(weight);
+            stroker.setCapStyle(Qt::SquareCap);
+            stroker.setJoinStyle(Qt::MiterJoin);
+            shapes[3] = shapes[4] = QPainterPath();
+            shapes[std::size_t(its.front())] = stroker.createStroke(drawn).simplified();
+        }
     }
     p.setPen(Qt::NoPen);
     for (int i = 0; i < int(shapes.size()); ++i) {
