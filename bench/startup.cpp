@@ -1,30 +1,50 @@
-// Start-up benchmark: time from process start to the first painted frame, and
-// peak memory, for the tutor and for an empty Qt window of the same size.
+// The tutor's benchmark: program size, start-up, memory and the time from a click
+// to the new picture on the screen, at screen scale 1 and 2.
 //
-//   bench_startup [runs]      (default 15; each kind runs that often, interleaved)
+//   bench_startup [runs]      (default 15; each kind of start runs that often, interleaved)
 //
-// Each run is a fresh process of this program in child mode, which builds the
-// window exactly as the tutor's main() does, shows it, and exits right after the
-// window's first paint. The parent times it from spawn to exit and reads its peak
-// resident memory from the kernel.
+// Start-up: each run is a fresh process of this program in child mode, which
+// builds its window (the tutor exactly as its main() does; an empty window of the
+// same size; the same empty window showing one line of Chinese text), shows it and
+// exits right after the window's first paint. The parent times it from spawn to
+// exit. The line of Chinese is the fair yardstick: any Chinese program must load a
+// Chinese font before its first frame.
+//
+// Pictures: a child starts the tutor and, once it is idle, clicks through every
+// picture of the program (every key's two charts, every section and page), each
+// click by synthetic mouse events on the real widgets, and times each from the
+// press until the new picture has been painted and the frame handed to the
+// screen. It reports resident memory after start and after every picture has been
+// shown once.
 
 #include "application.h"
-#include "catalogue.h"
+#include "controls.h"
+#include "embedded.h"
 #include "form1.h"
+#include "picturepanel.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <set>
 #include <spawn.h>
-#include <sys/resource.h>
+#include <string>
 #include <sys/wait.h>
 #include <time.h>
+#include <unistd.h>
 #include <vector>
 
 extern char **environ;
+
+using namespace tutor;
 
 namespace {
 
@@ -40,7 +60,129 @@ public:
     }
 };
 
-int child(const char *kind)
+double residentMiB()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.value(1).toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024 * 1024);
+}
+
+void idle(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+// Notes which picture panels paint.
+class PaintWatch final : public QObject
+{
+public:
+    std::set<QObject *> painted;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted.insert(watched);
+        return false;
+    }
+};
+
+int clicksChild()
+{
+    int argc = 1;
+    char name[] = "bench_startup";
+    char *argv[] = {name, nullptr};
+    QApplication app(argc, argv);
+    setUpApplication();
+    if (!assets::embeddedPictures())
+        return 1;
+    Form1 window;
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        return 1;
+    idle(500);
+    const double startMiB = residentMiB();
+
+    PaintWatch watch;
+    std::vector<PicturePanel *> display;
+    for (int i = 0; i < kControlCount; ++i)
+        if (auto *panel = qobject_cast<PicturePanel *>(window.widget(static_cast<Ctl>(i)))) {
+            panel->installEventFilter(&watch);
+            if (panel->picture().family != assets::Family::LetterKey && panel->picture().name != "Image1")
+                display.push_back(panel);
+        }
+    const auto onShow = [&]() -> PicturePanel * {
+        for (PicturePanel *p : display)
+            if (p->isVisible())
+                return p;
+        return nullptr;
+    };
+
+    std::vector<double> firstTimes, againTimes;
+    std::set<const assets::Picture *> seen;
+    std::string slowest;
+    double slowestMs = 0;
+    const auto click = [&](Ctl control) {
+        QWidget *w = window.widget(control);
+        if (!w->isVisible())
+            return false;
+        PicturePanel *before = onShow();
+        watch.painted.clear();
+        QElapsedTimer t;
+        t.start();
+        QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+        PicturePanel *after = onShow();
+        // Until the new picture has been painted and the frame flushed.
+        while (after && !watch.painted.count(after) && t.elapsed() < 2000)
+            QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        const double ms = double(t.nsecsElapsed()) / 1e6;
+        if (after && after != before) {
+            const bool first = seen.insert(&after->picture()).second;
+            (first ? firstTimes : againTimes).push_back(ms);
+            if (ms > slowestMs) {
+                slowestMs = ms;
+                slowest = std::string(after->picture().name) + (first ? " (first showing)" : "");
+            }
+        }
+        return after != before;
+    };
+
+    // Every key's conversion chart, twice; then every letter-shape chart, twice.
+    for (int round = 0; round < 4; ++round) {
+        if (round == 2)
+            QTest::mouseClick(window.widget(Ctl::Check1), Qt::LeftButton, {},
+                              window.widget(Ctl::Check1)->rect().center());
+        for (int k = 0; k < 26; ++k)
+            click(nth(Ctl::A, k));
+    }
+    // Learn state: every section, every page, twice.
+    click(Ctl::Command3);
+    for (int round = 0; round < 2; ++round)
+        for (Ctl section : {Ctl::Command4, Ctl::Command5, Ctl::Command6, Ctl::Command7, Ctl::Command8, Ctl::Command9,
+                            Ctl::Command10, Ctl::Command13}) {
+            click(section);
+            for (int page = 0; page < 60 && window.widget(Ctl::Command12)->isVisible(); ++page)
+                click(Ctl::Command12);
+        }
+    idle(300);
+    const double endMiB = residentMiB();
+
+    const auto maxOf = [](const std::vector<double> &v) {
+        return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
+    };
+    std::vector<double> all = firstTimes;
+    all.insert(all.end(), againTimes.begin(), againTimes.end());
+    std::sort(all.begin(), all.end());
+    std::printf("%zu %.2f %.2f %.2f %.1f %.1f %s\n", seen.size(), maxOf(firstTimes), maxOf(againTimes),
+                all.empty() ? 0.0 : all[all.size() / 2], startMiB, endMiB, slowest.c_str());
+    return 0;
+}
+
+int startChild(const char *kind)
 {
     int argc = 1;
     char name[] = "bench_startup";
@@ -48,45 +190,79 @@ int child(const char *kind)
     QApplication app(argc, argv);
     FirstPaint watcher;
     if (std::strcmp(kind, "tutor") == 0) {
-        tutor::setUpApplication();
-        tutor::Form1 window;
+        setUpApplication();
+        QString error;
+        if (!assets::embeddedPictures(&error)) {
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+            return 1;
+        }
+        Form1 window;
         window.installEventFilter(&watcher);
         window.show();
         return app.exec();
     }
     QWidget window;
     window.setFixedSize(583, 514);
+    if (std::strcmp(kind, "chinese") == 0) {
+        auto *layout = new QVBoxLayout(&window);
+        auto *line = new QLabel(QStringLiteral("速成輸入法：按鍵看字形，學首碼尾碼。"), &window);
+        line->setFont(QFont(QStringLiteral("AR PL UMing TW"), 12));
+        layout->addWidget(line);
+    }
     window.installEventFilter(&watcher);
     window.show();
     return app.exec();
 }
 
-struct Run
+double msSince(const timespec &start)
 {
-    double ms;
-    long peakKb;
-};
+    timespec end{};
+    clock_gettime(CLOCK_MONOTONIC, &end);
+    return double(end.tv_sec - start.tv_sec) * 1e3 + double(end.tv_nsec - start.tv_nsec) / 1e6;
+}
 
-Run runOnce(const char *self, const char *kind)
+// Runs this program in child mode with the given screen scale; returns its exit
+// status and, for the clicking child, its one line of output.
+int spawnChild(const char *mode, const char *kind, const char *scale, double *ms, std::string *output = nullptr)
 {
-    char arg0[] = "bench_startup", arg1[] = "--child";
-    char *argv[] = {arg0, arg1, const_cast<char *>(kind), nullptr};
-    timespec start{}, end{};
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0)
+        std::exit(1);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    std::vector<std::string> env;
+    for (char **e = environ; *e; ++e)
+        if (std::strncmp(*e, "QT_SCALE_FACTOR=", 16) != 0)
+            env.emplace_back(*e);
+    env.push_back(std::string("QT_SCALE_FACTOR=") + scale);
+    std::vector<char *> envp;
+    for (std::string &e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    char arg0[] = "bench_startup";
+    char *argv[] = {arg0, const_cast<char *>(mode), const_cast<char *>(kind), nullptr};
+    timespec start{};
     clock_gettime(CLOCK_MONOTONIC, &start);
     pid_t pid = 0;
-    if (posix_spawn(&pid, self, nullptr, nullptr, argv, environ) != 0) {
+    if (posix_spawn(&pid, "/proc/self/exe", &actions, nullptr, argv, envp.data()) != 0) {
         std::perror("posix_spawn");
         std::exit(1);
     }
+    close(pipeFds[1]);
+    std::string out;
+    char buffer[512];
+    for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+        out.append(buffer, std::size_t(n));
+    close(pipeFds[0]);
     int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    clock_gettime(CLOCK_MONOTONIC, &end);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "the %s window did not start cleanly\n", kind);
-        std::exit(1);
-    }
-    return {(end.tv_sec - start.tv_sec) * 1e3 + (end.tv_nsec - start.tv_nsec) / 1e6, usage.ru_maxrss};
+    waitpid(pid, &status, 0);
+    *ms = msSince(start);
+    posix_spawn_file_actions_destroy(&actions);
+    if (output)
+        *output = out;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
 }
 
 template <typename T>
@@ -96,44 +272,82 @@ T median(std::vector<T> v)
     return v[v.size() / 2];
 }
 
+long fileSize(const std::string &path)
+{
+    QFile f(QString::fromStdString(path));
+    return f.exists() ? long(f.size()) : -1;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    if (argc == 3 && std::strcmp(argv[1], "--child") == 0)
-        return child(argv[2]);
+    if (argc == 3 && std::strcmp(argv[1], "--start") == 0)
+        return startChild(argv[2]);
+    if (argc == 3 && std::strcmp(argv[1], "--clicks") == 0)
+        return clicksChild();
 
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
-    std::vector<double> tutorMs, emptyMs;
-    std::vector<long> tutorKb, emptyKb;
-    runOnce("/proc/self/exe", "empty"); // warm the caches for both
-    runOnce("/proc/self/exe", "tutor");
-    for (int i = 0; i < runs; ++i) {
-        const Run e = runOnce("/proc/self/exe", "empty");
-        const Run t = runOnce("/proc/self/exe", "tutor");
-        emptyMs.push_back(e.ms);
-        emptyKb.push_back(e.peakKb);
-        tutorMs.push_back(t.ms);
-        tutorKb.push_back(t.peakKb);
-    }
+    bool met = true;
+    const auto verdict = [&](bool ok) {
+        met = met && ok;
+        return ok ? "met" : "NOT met";
+    };
 
-    double decoded = 0;
-    for (const tutor::assets::Picture &p : tutor::assets::catalogue())
-        decoded += 4.0 * p.width * p.height;
-    const double decodedMb = decoded / (1024 * 1024);
-    const double tMs = median(tutorMs), eMs = median(emptyMs);
-    const double tMb = median(tutorKb) / 1024.0, eMb = median(emptyKb) / 1024.0;
-    const double memoryLimit = eMb + 1.2 * decodedMb;
-
-    std::printf("runs: %d of each, medians; platform: %s\n", runs,
+    // The program as it would be installed: stripped of its debugging symbols.
+    const std::string stripped = "/tmp/bench_startup_brevik_stripped";
+    const std::string strip = std::string(TUTOR_STRIP) + " -o " + stripped + " " + TUTOR_PROGRAM_FILE;
+    const long bytes = std::system(strip.c_str()) == 0 ? fileSize(stripped) : -1;
+    std::remove(stripped.c_str());
+    std::printf("platform: %s; %d runs of each start, medians\n",
                 qEnvironmentVariableIsSet("QT_QPA_PLATFORM") ? qPrintable(qEnvironmentVariable("QT_QPA_PLATFORM"))
-                                                             : "default");
-    std::printf("start to first frame: tutor %.1f ms, empty window %.1f ms, ratio %.2f (target 1.30 or less)\n",
-                tMs, eMs, tMs / eMs);
-    std::printf("peak memory:          tutor %.1f MiB, empty window %.1f MiB; limit %.1f MiB "
-                "(empty + 1.2 x %.1f MiB of decoded pictures)\n",
-                tMb, eMb, memoryLimit, decodedMb);
-    const bool met = tMs <= 1.3 * eMs && tMb <= memoryLimit;
-    std::printf("targets %s\n", met ? "met" : "NOT met");
+                                                             : "default",
+                runs);
+    std::printf("program size, stripped: %.2f MB (target 4 MB or less: %s)\n", double(bytes) / 1e6,
+                verdict(bytes > 0 && bytes <= 4'000'000));
+
+    for (const char *scale : {"1", "2"}) {
+        std::vector<double> tutorMs, emptyMs, chineseMs;
+        double ms = 0;
+        for (const char *kind : {"empty", "chinese", "tutor"}) // warm the caches for all
+            spawnChild("--start", kind, scale, &ms);
+        for (int i = 0; i < runs; ++i) {
+            for (const char *kind : {"empty", "chinese", "tutor"}) {
+                if (spawnChild("--start", kind, scale, &ms) != 0) {
+                    std::fprintf(stderr, "the %s window did not start cleanly\n", kind);
+                    return 1;
+                }
+                (kind[0] == 'e' ? emptyMs : kind[0] == 'c' ? chineseMs : tutorMs).push_back(ms);
+            }
+        }
+        const double t = median(tutorMs), e = median(emptyMs), c = median(chineseMs);
+        std::printf("\nscreen scale %s\n", scale);
+        std::printf("  start to first frame: tutor %.1f ms; empty window %.1f ms, with a line of Chinese %.1f ms\n", t,
+                    e, c);
+        std::printf("    tutor / Chinese line %.2f (target 1.10 or less: %s); tutor / empty %.2f (target 1.30 or "
+                    "less: %s)\n",
+                    t / c, verdict(t <= 1.1 * c), t / e, verdict(t <= 1.3 * e));
+
+        std::string line;
+        if (spawnChild("--clicks", "tutor", scale, &ms, &line) != 0) {
+            std::fprintf(stderr, "the clicking run failed\n");
+            return 1;
+        }
+        int pictures = 0;
+        double firstMax = 0, againMax = 0, medianMs = 0, startMiB = 0, endMiB = 0;
+        char slowest[128] = "";
+        if (std::sscanf(line.c_str(), "%d %lf %lf %lf %lf %lf %127[^\n]", &pictures, &firstMax, &againMax, &medianMs,
+                        &startMiB, &endMiB, slowest) < 6) {
+            std::fprintf(stderr, "the clicking run said: %s\n", line.c_str());
+            return 1;
+        }
+        std::printf("  click to picture on screen, %d pictures: slowest first showing %.1f ms, slowest again %.1f "
+                    "ms, median %.1f ms (target 16.7 ms: %s; slowest: %s)\n",
+                    pictures, firstMax, againMax, medianMs, verdict(std::max(firstMax, againMax) <= 16.7), slowest);
+        std::printf("  resident memory: %.1f MiB after start, %.1f MiB after every picture shown, %+.1f MiB "
+                    "(target +10 MiB or less: %s)\n",
+                    startMiB, endMiB, endMiB - startMiB, verdict(endMiB - startMiB <= 10));
+    }
+    std::printf("\ntargets %s\n", met ? "all met" : "NOT all met");
     return met ? 0 : 1;
 }
