@@ -1,5 +1,7 @@
 #include "figures.h"
 
+#include "device.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -19,8 +21,7 @@ public:
         : m_p(p)
         , m_row(row)
         , m_x(row.left())
-    {
-    }
+    {}
 
     QRectF next(double widthFactor = 1.0)
     {
@@ -89,27 +90,35 @@ void arrow(QPainter &p, QPointF from, QPointF to)
     }
 }
 
-// A-1 drawn by hand where the figure changes it: the box is the letter's 20-unit design box.
-void plusVariant(QPainter &p, const QRectF &box, bool split)
+// A-1 pulled apart at its open dot: its four arms, each keeping a half of the
+// dot at its inner end, drawn as A-1 is drawn (the same weights and open dots as
+// A-1 in a square of the box's height) and moved out from the middle into a box
+// about one and a half times as wide as high.
+void splitPlus(QPainter &p, const QRectF &box)
 {
-    const double u = box.width() / 20;
-    const auto at = [&](double x, double y) { return box.topLeft() + QPointF(x * u, y * u); };
-    p.setPen(QPen(kBrown, std::max(1.0, box.width() / 9), Qt::SolidLine, Qt::SquareCap));
-    if (!split) {
-        p.drawLine(at(2, 10), at(18, 10));
-        p.drawPolyline(QPolygonF{at(10, 2), at(10, 17), at(7.5, 18.5)});
-        return;
+    struct Arm
+    {
+        QList<QPointF> line;
+        QPointF dot;
+        QPointF apart; // how far it moves out, in the letter's 20-unit design box
+    };
+    static const Arm arms[] = {
+        {{{2, 10}, {9, 10}}, {9, 10}, {-5.5, 0}},
+        {{{11, 10}, {18, 10}}, {11, 10}, {5.5, 0}},
+        {{{10, 3.5}, {10, 8.5}}, {10, 8.5}, {0, -2}},
+        {{{10, 11.5}, {10, 15.2}, {8, 16.5}}, {10, 11.5}, {0, 2}},
+    };
+    const double side = box.height();
+    const double u = side / 20;
+    const QPointF square(box.center().x() - side / 2, box.top());
+    for (const Arm &arm : arms) {
+        const TamloLetter letter{QStringLiteral("A-1"),
+                                 u'A',
+                                 1,
+                                 QString(),
+                                 {{LetterStroke::Line, arm.line, 0}, {LetterStroke::OpenDot, {arm.dot}, 0}}};
+        drawLetter(p, letter, QRectF(square + arm.apart * u, QSizeF(side, side)), kBrown);
     }
-    // Apart at the open dot: four arms, each keeping a dot at its inner end.
-    p.drawLine(at(1, 10), at(7, 10));
-    p.drawLine(at(13, 10), at(19, 10));
-    p.drawLine(at(10, 1), at(10, 7));
-    p.drawPolyline(QPolygonF{at(10, 13), at(10, 18), at(7.5, 19)});
-    p.setPen(QPen(Qt::black, 0.8));
-    p.setBrush(Qt::white);
-    const double d = std::max(2.5, 2.2 * u);
-    for (QPointF c : {at(7, 10), at(13, 10), at(10, 7), at(10, 13)})
-        p.drawRect(QRectF(c - QPointF(d / 2, d / 2), QSizeF(d, d)));
 }
 
 } // namespace
@@ -122,32 +131,35 @@ void drawFigure(QPainter &p, QChar key, const QRectF &row, const ChartInputs &in
     switch (key.unicode()) {
     case u'A': {
         const QRectF first = strip.next();
-        plusVariant(p, first, false);
-        // Two small purple crosses above the arms.
-        p.setPen(QPen(kPurple, 1));
+        letter(p, QStringLiteral("A-1"), first, kBrown, in);
+        // Two small purple plus signs above the arms.
+        p.setPen(QPen(kPurple, atLeastDevicePixels(p, 0.9, 1), Qt::SolidLine, Qt::FlatCap));
+        const double r = first.height() * 0.14;
         for (double fx : {0.22, 0.78}) {
             const QPointF c(first.left() + first.width() * fx, first.top() + first.height() * 0.22);
-            p.drawLine(c + QPointF(-1.5, -1.5), c + QPointF(1.5, 1.5));
-            p.drawLine(c + QPointF(-1.5, 1.5), c + QPointF(1.5, -1.5));
+            p.drawLine(c + QPointF(-r, 0), c + QPointF(r, 0));
+            p.drawLine(c + QPointF(0, -r), c + QPointF(0, r));
         }
         strip.plus();
-        plusVariant(p, strip.next(), true);
+        splitPlus(p, strip.next(1.45));
         strip.plus();
-        const QRectF small = strip.next();
+        // Narrower than square where they can be, to leave the split plus its room.
+        const QRectF small = strip.next(0.9);
         drawGlyph(p, QStringLiteral("小"), small, kBrown, in);
         p.setPen(QPen(kPurple, 1.2));
-        p.drawArc(QRectF(small.left() + small.width() * 0.25, small.top() + small.height() * 0.6,
-                         small.width() * 0.3, small.height() * 0.35),
+        p.drawArc(QRectF(small.left() + small.width() * 0.25, small.top() + small.height() * 0.6, small.width() * 0.3,
+                         small.height() * 0.35),
                   180 * 16, 180 * 16);
         strip.plus();
-        drawGlyph(p, QStringLiteral("少"), strip.next(), kBrown, in, {3});
+        drawGlyph(p, QStringLiteral("少"), strip.next(0.75), kBrown, in, {3});
         break;
     }
     case u'B': {
         const QRectF brush = strip.next();
         drawGlyph(p, QStringLiteral("聿"), brush, Qt::black, in);
-        ring(p, QRectF(brush.left() + brush.width() * 0.12, brush.top() + brush.height() * 0.12,
-                       brush.width() * 0.76, brush.height() * 0.45),
+        ring(p,
+             QRectF(brush.left() + brush.width() * 0.12, brush.top() + brush.height() * 0.12, brush.width() * 0.76,
+                    brush.height() * 0.45),
              kRed);
         arrow(p, QPointF(brush.right() + 1, brush.center().y()), QPointF(brush.right() + 9, brush.center().y()));
         strip.next(0.4);
