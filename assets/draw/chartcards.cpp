@@ -1,7 +1,9 @@
 #include "chartcards.h"
 
 #include "colourgroups.h"
+#include "device.h"
 #include "figures.h"
+#include "text.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -33,7 +35,7 @@ void drawCharacter(QPainter &p, const ChartEntry &entry, const QRectF &box, cons
     if (!strokes) {
         p.setPen(rest);
         p.setFont(in.fonts.mingFont(int(box.height())));
-        p.drawText(box, Qt::AlignCenter, entry.character);
+        drawText(p, box, Qt::AlignCenter, entry.character);
         return;
     }
     const std::set<int> first(entry.first.begin(), entry.first.end());
@@ -110,13 +112,27 @@ void drawCharacter(QPainter &p, const ChartEntry &entry, const QRectF &box, cons
             shapes[std::size_t(its.front())] = stroker.createStroke(drawn).simplified();
         }
     }
+    // The outlines are slender; where a character comes out small on the device, a
+    // hairline round each stroke keeps it legible; larger, each stroke is filled
+    // once more, shifted by half a device pixel across and down, which thickens it
+    // as much at a fraction of the cost.
+    const bool small = box.height() * deviceScale(p) < 20;
+    const QSizeF device = devicePixelsPerUnit(p);
+    const QPointF across(0.5 / device.width(), 0), down(0, 0.5 / device.height());
     p.setPen(Qt::NoPen);
     for (int i = 0; i < int(shapes.size()); ++i) {
         const QColor colour = colourOf(i);
-        // The outlines are slender; a hairline round each keeps small characters legible.
-        p.setPen(QPen(colour, 0.6));
         p.setBrush(colour);
-        p.drawPath(place.map(shapes[std::size_t(i)]));
+        QPainterPath stroke = place.map(shapes[std::size_t(i)]);
+        if (small) {
+            p.setPen(QPen(colour, 0.6));
+        } else {
+            const QPainterPath one = stroke;
+            stroke.setFillRule(Qt::WindingFill);
+            stroke.addPath(one.translated(across));
+            stroke.addPath(one.translated(down));
+        }
+        p.drawPath(stroke);
     }
 }
 
@@ -137,17 +153,19 @@ void drawMark(QPainter &p, RadicalMark mark, const QRectF &box)
 void drawConversionEntry(QPainter &p, const ChartEntry &e, QPointF at, double size, double r, const ChartInputs &in)
 {
     drawCharacter(p, e, QRectF(at, QSizeF(size, size)), in, true);
-    p.setFont(in.fonts.sansFont(7));
+    // The code letters in bold, so that they come out solid purple, stacked with
+    // room between them for J's hook and Q's tail.
+    p.setFont(in.fonts.sansFont(8, true));
     p.setPen(kPurple);
     for (qsizetype i = 0; i < e.code.size(); ++i)
-        p.drawText(QRectF(at.x() + size + 0.5, at.y() - 1 + 6 * i, 6, 7), Qt::AlignLeft | Qt::AlignVCenter,
-                   e.code.mid(i, 1));
+        drawText(p, QRectF(at.x() + size + 0.5, at.y() - 1.5 + 7 * double(i), 8, 8), Qt::AlignLeft | Qt::AlignVCenter,
+                 e.code.mid(i, 1));
     for (qsizetype i = 0; i < e.code.size(); ++i) {
-        const QRectF box(at.x() + 1 + i * (r + 1.5), at.y() + size + 0.5, r, r);
+        const QRectF box(at.x() + 0.5 + double(i) * (r + 1), at.y() + size + 0.5, r, r);
         drawMark(p, e.marks[std::size_t(i)], box);
         p.setPen(i == 0 ? kRed : kBlue);
         p.setFont(in.fonts.crispMingFont(int(r + 0.5), p));
-        p.drawText(box, Qt::AlignCenter, QString(quickRadical(e.code.at(i))));
+        drawText(p, box, Qt::AlignCenter, QString(quickRadical(e.code.at(i))));
     }
 }
 
@@ -172,11 +190,15 @@ void drawCard(QPainter &p, const QRect &r, const Chart &chart, const ChartCard &
     p.setPen(Qt::NoPen);
     p.setBrush(colours.frame);
     p.drawPolygon(corner);
+    // The key's letter, its capital 14 pixels high, in solid magenta: unsmoothed
+    // where the device gives it few pixels.
     p.setPen(kMagenta);
-    QFont keyFont = in.fonts.sansFont(14, true);
-    keyFont.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::NoFontMerging)); // solid magenta
+    QFont keyFont = in.fonts.sansFont(19, true);
+    if (19 * deviceScale(p) < 24)
+        keyFont.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::NoFontMerging));
     p.setFont(keyFont);
-    p.drawText(QRectF(inside.right() - 12, inside.bottom() - 15, 13, 16), Qt::AlignCenter, QString(chart.key));
+    drawText(p, QRectF(inside.right() - 20, inside.bottom() - 22, 20.5, 27), Qt::AlignRight | Qt::AlignBottom,
+             QString(chart.key));
 
     // The shape tiles, one per Tamlo letter of the key, along the bottom left.
     const auto letters = in.alphabet.lettersOf(chart.key);
@@ -198,10 +220,10 @@ void drawCard(QPainter &p, const QRect &r, const Chart &chart, const ChartCard &
     if (card.digits) {
         p.setFont(in.fonts.sansFont(7, true));
         p.setPen(kRed);
-        p.drawText(QRectF(inside.left() + 2, tileTop + kTile + 1, kTile / 2, 7), Qt::AlignCenter, QStringLiteral("1"));
+        drawText(p, QRectF(inside.left() + 2, tileTop + kTile + 1, kTile / 2, 7), Qt::AlignCenter, QStringLiteral("1"));
         p.setPen(kBlue);
-        p.drawText(QRectF(inside.left() + 2 + kTile / 2, tileTop + kTile + 1, kTile / 2, 7), Qt::AlignCenter,
-                   QStringLiteral("2"));
+        drawText(p, QRectF(inside.left() + 2 + kTile / 2, tileTop + kTile + 1, kTile / 2, 7), Qt::AlignCenter,
+                 QStringLiteral("2"));
     }
 
     // The letters the card treats, each followed by its rows of entries.
@@ -215,10 +237,11 @@ void drawCard(QPainter &p, const QRect &r, const Chart &chart, const ChartCard &
         rows += int(l.rows.size()) + (l.figure && figureRow);
     const double room = tileTop - 2 - (inside.top() + 1);
     // Rows share the room; characters stay about 12 (conversion) or 14 pixels high,
-    // and radicals grow to 9 pixels where there is room.
-    const double rowHeight = std::min(conversion ? 25.0 : 20.0, room / std::max(1, rows));
-    const double size = conversion ? std::clamp(rowHeight - 9, 10.0, 13.0) : std::min(14.0, rowHeight - 2);
-    const double radical = std::clamp(rowHeight - size - 2, 7.0, 9.0);
+    // and radicals grow close to the characters' size where there is room.
+    // Two radicals side by side must fit an entry's width.
+    const double rowHeight = std::min(conversion ? 31.0 : 20.0, room / std::max(1, rows));
+    const double radical = std::clamp(rowHeight * 0.42, 7.0, 11.0);
+    const double size = conversion ? std::clamp(rowHeight - radical - 1.5, 10.0, 15.0) : std::min(14.0, rowHeight - 2);
     double y = inside.top() + 1;
     for (const ChartLetter &l : card.letters) {
         // A letter without examples shows only as its shape tile.

@@ -1,5 +1,7 @@
 #include "covers.h"
 
+#include "text.h"
+
 #include <QPainter>
 
 namespace tutor::assets {
@@ -12,9 +14,9 @@ void drawColumn(QPainter &p, const QString &text, int centreX, int top, int cell
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QRect box(centreX - cell / 2, top + int(i) * cell, cell, cell);
         p.setPen(QColor(0x00, 0x00, 0x60));
-        p.drawText(box.translated(3, 3), Qt::AlignCenter, text.mid(i, 1));
+        drawText(p, box.translated(3, 3), Qt::AlignCenter, text.mid(i, 1));
         p.setPen(Qt::white);
-        p.drawText(box, Qt::AlignCenter, text.mid(i, 1));
+        drawText(p, box, Qt::AlignCenter, text.mid(i, 1));
     }
 }
 
@@ -50,7 +52,7 @@ void paintCover(QPainter &p, const Picture &picture, const Banner &banner, const
         p.setClipRect(kCoverNumeralBox);
         p.setFont(fonts.sansFont(30, true));
         p.setPen(Qt::white);
-        p.drawText(kCoverNumeralBox, Qt::AlignCenter, numeral);
+        drawText(p, kCoverNumeralBox, Qt::AlignCenter, numeral);
     }
 }
 

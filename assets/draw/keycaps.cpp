@@ -1,6 +1,7 @@
 #include "keycaps.h"
 
 #include "colourgroups.h"
+#include "text.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -74,7 +75,7 @@ void paintKeyCap(QPainter &p, QChar key, const Alphabet &alphabet, const Drawing
     // The Latin letter in the Ming font's thin serif capitals.
     p.setPen(Qt::black);
     p.setFont(fonts.mingFont(15));
-    p.drawText(QRectF(26, 39, 17, 15), Qt::AlignRight | Qt::AlignBottom, QString(key));
+    drawText(p, QRectF(26, 39, 17, 15), Qt::AlignRight | Qt::AlignBottom, QString(key));
 }
 
 } // namespace tutor::assets

@@ -1,5 +1,7 @@
 #include "placeholder.h"
 
+#include "text.h"
+
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -51,9 +53,9 @@ void paintPlaceholder(QPainter &painter, const Picture &picture, const DrawingFo
     box.moveCenter(r.center());
     painter.fillRect(box, field);
     painter.setFont(font);
-    painter.drawText(box.adjusted(0, 0, 0, -box.height() / 2), Qt::AlignCenter, name);
+    drawText(painter, box.adjusted(0, 0, 0, -box.height() / 2), Qt::AlignCenter, name);
     painter.setFont(small);
-    painter.drawText(box.adjusted(0, box.height() / 2, 0, 0), Qt::AlignCenter, size);
+    drawText(painter, box.adjusted(0, box.height() / 2, 0, 0), Qt::AlignCenter, size);
 }
 
 } // namespace tutor::assets
