@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <cmath>
+
 namespace tutor::assets {
 
 namespace {
@@ -211,21 +213,113 @@ void drawFigure(QPainter &p, QChar key, const QRectF &row, const ChartInputs &in
     p.restore();
 }
 
-void drawBrushTamlo(QPainter &p, const QRectF &area, const DrawingFonts &fonts)
+void drawBrushTamlo(QPainter &p, const QRectF &area, const DrawingFonts &)
 {
+    // Each stroke of the word as the brush's path: its width in the word's units
+    // (an x-height is 1, y up from the baseline), then a start point and cubic
+    // Bezier segments of three points each.
+    struct BrushStroke
+    {
+        double width;
+        std::vector<QPointF> path;
+    };
+    static const BrushStroke strokes[] = {
+        // T: the bar, then the stem with its foot turned to the left
+        {0.26, {{0.05, 1.3}, {0.45, 1.44}, {1.0, 1.37}, {1.5, 1.46}}},
+        {0.3, {{0.9, 1.4}, {0.84, 0.9}, {0.74, 0.4}, {0.58, 0.06}, {0.52, -0.05}, {0.36, -0.04}, {0.24, 0.1}}},
+        // a: the bowl, then the stem running out to the m
+        {0.24, {{1.88, 0.82}, {1.62, 1.02}, {1.18, 0.72}, {1.2, 0.34}, {1.22, -0.02}, {1.62, -0.02}, {1.82, 0.36}}},
+        {0.26, {{1.95, 0.95}, {1.88, 0.6}, {1.82, 0.2}, {1.92, 0.04}, {1.98, -0.03}, {2.1, 0.04}, {2.2, 0.22}}},
+        // m: a leg and two arches, the last running out
+        {0.24, {{2.28, 0.86}, {2.3, 0.55}, {2.3, 0.25}, {2.27, 0.0}}},
+        {0.24, {{2.3, 0.58}, {2.4, 0.98}, {2.8, 0.98}, {2.8, 0.6}, {2.8, 0.3}, {2.78, 0.15}, {2.77, 0.0}}},
+        {0.24, {{2.82, 0.6}, {2.92, 0.98}, {3.32, 0.98}, {3.32, 0.6}, {3.32, 0.3}, {3.3, 0.02}, {3.52, 0.12}}},
+        // l
+        {0.28, {{3.98, 1.55}, {3.82, 1.0}, {3.7, 0.5}, {3.7, 0.16}, {3.7, -0.02}, {3.86, -0.03}, {3.98, 0.1}}},
+        // o, closed with a small flick to the right
+        {0.24,
+         {{4.5, 0.9},
+          {4.14, 0.92},
+          {3.98, 0.5},
+          {4.08, 0.2},
+          {4.18, -0.06},
+          {4.64, -0.06},
+          {4.7, 0.36},
+          {4.74, 0.7},
+          {4.6, 0.94},
+          {4.4, 0.88},
+          {4.56, 0.86},
+          {4.76, 0.8},
+          {4.92, 0.88}}},
+    };
+    constexpr double slant = 0.22; // across per unit up
+    constexpr int samples = 14;    // per Bezier segment
+
+    // The brush's centre lines, slanted, in the word's units.
+    std::vector<std::vector<QPointF>> lines;
+    QRectF bounds;
+    for (const BrushStroke &s : strokes) {
+        std::vector<QPointF> line;
+        for (std::size_t k = 0; k + 3 < s.path.size(); k += 3)
+            for (int i = k == 0 ? 0 : 1; i <= samples; ++i) {
+                const double t = double(i) / samples, v = 1 - t;
+                const QPointF b = v * v * v * s.path[k] + 3 * v * v * t * s.path[k + 1] +
+                                  3 * v * t * t * s.path[k + 2] + t * t * t * s.path[k + 3];
+                line.emplace_back(b.x() + slant * b.y(), -b.y());
+            }
+        for (QPointF point : line)
+            bounds |= QRectF(point - QPointF(s.width / 2, s.width / 2), QSizeF(s.width, s.width));
+        lines.push_back(std::move(line));
+    }
+
+    // The word as large as the area allows, at its left, centred up and down.
+    const double scale = std::min(area.width() / bounds.width(), area.height() / bounds.height());
+    const QPointF origin(area.left() - bounds.left() * scale,
+                         area.center().y() - (bounds.top() + bounds.height() / 2) * scale);
+    // The thinnest a tapered end gets, in the word's units: a little under a device pixel.
+    const double thinnest = 0.7 / (deviceScale(p) * scale);
+
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath text;
-    text.addText(0, 0, fonts.sansFont(40, true), QStringLiteral("Tamlo"));
-    const QRectF bounds = text.boundingRect();
-    QTransform fit;
-    fit.translate(area.left(), area.top());
-    fit.scale(area.width() / bounds.width(), area.height() / bounds.height());
-    fit.shear(-0.25, 0); // slanted as by a quick brush
-    fit.translate(-bounds.left() + bounds.height() * 0.25, -bounds.top());
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0x00, 0x00, 0xFF));
-    p.drawPath(fit.map(text));
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        const std::vector<QPointF> &line = lines[n];
+        std::vector<double> along(line.size(), 0.0);
+        for (std::size_t i = 1; i < line.size(); ++i)
+            along[i] = along[i - 1] + QLineF(line[i - 1], line[i]).length();
+        // Pressed on at the start, full in the first part, lifted off to a point.
+        const auto widthAt = [&](std::size_t i) {
+            const double t = along[i] / along.back();
+            const double press = t < 0.18 ? 0.7 + 0.3 * t / 0.18 : 1 - 0.75 * std::pow((t - 0.18) / 0.82, 1.6);
+            return std::max(thinnest, strokes[n].width * press);
+        };
+        QPolygonF outline;
+        std::vector<QPointF> right;
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            const QPointF tangent = line[std::min(i + 1, line.size() - 1)] - line[i == 0 ? 0 : i - 1];
+            const double length = std::hypot(tangent.x(), tangent.y());
+            const QPointF normal = length > 0 ? QPointF(-tangent.y(), tangent.x()) / length : QPointF(0, 1);
+            const QPointF half = normal * widthAt(i) / 2;
+            outline << origin + (line[i] + half) * scale;
+            right.push_back(origin + (line[i] - half) * scale);
+        }
+        for (auto it = right.rbegin(); it != right.rend(); ++it)
+            outline << *it;
+        // A round start where the brush came down, back round from the one side to the other.
+        const QPointF start = origin + line.front() * scale;
+        const QPointF across = (outline.front() - right.front()) / 2;
+        const QPointF back(-across.y(), across.x());
+        for (int i = 1; i < 8; ++i) {
+            const double a = M_PI * i / 8;
+            outline << start - across * std::cos(a) + back * std::sin(a);
+        }
+        QPainterPath shape;
+        shape.setFillRule(Qt::WindingFill);
+        shape.addPolygon(outline);
+        shape.closeSubpath();
+        p.drawPath(shape.simplified());
+    }
     p.restore();
 }
 
