@@ -1,8 +1,9 @@
 #include "legends.h"
 
+#include "text.h"
+
 #include <QFontMetrics>
 #include <QPainter>
-#include <QTextLayout>
 
 namespace tutor::assets {
 
@@ -12,8 +13,9 @@ namespace {
 // face sets Latin letters on a fixed pitch, which opens gaps inside a word
 // ("Taml o"). The Latin face is set a little smaller, to stand as high as the
 // Chinese around it, and as crisp or as smooth as the Ming face is on this device.
-// Wraps within the box's width where wrap is set; lines are centred or start at
-// the left, and the whole stands at the top of the box or in its middle.
+// Where wrap is set, lines break between Chinese characters, never inside a Latin
+// word nor before closing punctuation. Lines are centred or start at the left; the
+// whole stands at the top of the box or in its middle.
 void drawMixedText(QPainter &p, const QRectF &box, const QString &text, int pixels, Qt::Alignment alignment, bool wrap,
                    const DrawingFonts &fonts)
 {
@@ -21,37 +23,67 @@ void drawMixedText(QPainter &p, const QRectF &box, const QString &text, int pixe
     QFont latin = fonts.sansFont(pixels * 7 / 8);
     latin.setHintingPreference(ming.hintingPreference());
     latin.setStyleStrategy(ming.styleStrategy());
+    const QFontMetricsF mingMetrics(ming), latinMetrics(latin);
+    const auto isLatin = [](QChar c) { return c.unicode() < 0x80 && c.isLetterOrNumber(); };
 
-    QList<QTextLayout::FormatRange> runs;
+    // Runs in one face each; a piece is what a line may not break inside.
+    struct Run
+    {
+        QString text;
+        bool latin;
+        double width;
+    };
+    using Piece = std::vector<Run>;
+    std::vector<Piece> pieces;
     for (qsizetype i = 0; i < text.size();) {
-        qsizetype end = i;
-        while (end < text.size() && text.at(end).unicode() < 0x80 && text.at(end).isLetterOrNumber())
+        qsizetype end = i + 1;
+        const bool latinRun = isLatin(text.at(i));
+        while (latinRun && end < text.size() && isLatin(text.at(end)))
             ++end;
-        if (end > i) {
-            QTextCharFormat format;
-            format.setFont(latin);
-            runs.append({int(i), int(end - i), format});
-            i = end;
-        } else {
-            ++i;
+        const QString run = text.mid(i, end - i);
+        const Run r{run, latinRun, (latinRun ? latinMetrics : mingMetrics).horizontalAdvance(run)};
+        if (!pieces.empty() && QStringLiteral("，。、：；！？）」』").contains(run))
+            pieces.back().push_back(r);
+        else
+            pieces.push_back({r});
+        i = end;
+    }
+    const auto widthOf = [](const Piece &piece) {
+        double w = 0;
+        for (const Run &r : piece)
+            w += r.width;
+        return w;
+    };
+
+    std::vector<std::vector<Piece>> lines(1);
+    double lineWidth = 0;
+    for (const Piece &piece : pieces) {
+        const double w = widthOf(piece);
+        if (wrap && !lines.back().empty() && lineWidth + w > box.width()) {
+            lines.emplace_back();
+            lineWidth = 0;
         }
+        lines.back().push_back(piece);
+        lineWidth += w;
     }
 
-    QTextLayout layout(text, ming, p.device());
-    layout.setFormats(runs);
-    QTextOption option(alignment & Qt::AlignHorizontal_Mask);
-    option.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
-    layout.setTextOption(option);
-    double height = 0;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(box.width());
-        line.setPosition(QPointF(0, height));
-        height += line.height();
+    const double lineHeight = mingMetrics.height();
+    double baseline = (alignment & Qt::AlignVCenter ? box.top() + (box.height() - lineHeight * double(lines.size())) / 2
+                                                    : box.top()) +
+                      mingMetrics.ascent();
+    for (const std::vector<Piece> &line : lines) {
+        double width = 0;
+        for (const Piece &piece : line)
+            width += widthOf(piece);
+        double x = alignment & Qt::AlignHCenter ? box.left() + (box.width() - width) / 2 : box.left();
+        for (const Piece &piece : line)
+            for (const Run &r : piece) {
+                p.setFont(r.latin ? latin : ming);
+                drawText(p, QPointF(x, baseline), r.text);
+                x += r.width;
+            }
+        baseline += lineHeight;
     }
-    layout.endLayout();
-    const double top = alignment & Qt::AlignVCenter ? box.top() + (box.height() - height) / 2 : box.top();
-    layout.draw(&p, QPointF(box.left(), top));
 }
 
 void frameAndHeading(QPainter &p, const QRect &image, QColor field, const QString &heading, QColor headingInk,
@@ -87,11 +119,11 @@ void paintLegend(QPainter &p, const Picture &picture, const DrawingFonts &fonts)
         const int indent = left + metrics.horizontalAdvance(label);
         p.setFont(note);
         p.setPen(Qt::black);
-        p.drawText(QPoint(left, 58), label);
+        drawText(p, QPointF(left, 58), label);
         p.setPen(QColor(0xFF, 0x00, 0x00));
-        p.drawText(QPoint(indent, 58), QStringLiteral("紅色首碼"));
+        drawText(p, QPointF(indent, 58), QStringLiteral("紅色首碼"));
         p.setPen(QColor(0x00, 0x00, 0xFF));
-        p.drawText(QPoint(indent, 80), QStringLiteral("藍色尾碼"));
+        drawText(p, QPointF(indent, 80), QStringLiteral("藍色尾碼"));
     } else {
         const QColor blue(0x3F, 0x48, 0xCC);
         frameAndHeading(p, image, QColor(0xE1, 0xF0, 0xFF), QStringLiteral("Tamlo字母學習"), blue,
