@@ -1,6 +1,9 @@
 #include "application.h"
 
+#include "embedded.h"
 #include "fonts.h"
+#include "form1.h"
+#include "picturesource.h"
 
 #include <QApplication>
 #include <QStyleFactory>
@@ -15,6 +18,16 @@ void setUpApplication()
     // One style on every desktop, so that buttons of graphical style show their colour.
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     registerFontSubstitutes();
+}
+
+std::unique_ptr<Form1> makeWindow(QString *error)
+{
+    PictureSource::instance(); // starts making the pictures ready
+    setUpApplication();
+    auto window = std::make_unique<Form1>();
+    if (!assets::embeddedPictures(error))
+        return nullptr;
+    return window;
 }
 
 } // namespace tutor

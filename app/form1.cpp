@@ -1,9 +1,10 @@
 #include "form1.h"
 
 #include "compactcheckbox.h"
-#include "embedded.h"
+#include "catalogue.h"
 #include "layout.h"
 #include "picturepanel.h"
+#include "picturesource.h"
 #include "units.h"
 
 #include <QCheckBox>
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTimer>
 
 #include <algorithm>
 #include <vector>
@@ -82,6 +84,12 @@ Form1::Form1(QWidget *parent)
     build();
     m_form.Form_Load();
     textBox(Ctl::Text1)->setFocus();
+    // The icon is drawn with the pictures, which are made ready while the window
+    // is being shown; it follows as soon as the window is up.
+    QTimer::singleShot(0, this, [this] {
+        const assets::Picture &icon = *assets::pictureFor("Form1");
+        setWindowIcon(QIcon(QPixmap::fromImage(PictureSource::instance().image(icon, QSize(icon.width, icon.height)))));
+    });
 }
 
 Form1::~Form1()
@@ -92,8 +100,7 @@ Form1::~Form1()
 
 void Form1::build()
 {
-    assets::PictureDrawer &pictures = *assets::embeddedPictures();
-    setWindowIcon(QIcon(QPixmap::fromImage(pictures.picture("Form1"))));
+    PictureSource &pictures = PictureSource::instance();
     std::vector<const ControlSpec *> tabOrder;
     for (const ControlSpec &row : controlTable()) {
         const Ctl id = row.id;

@@ -1,6 +1,6 @@
 #include "picturepanel.h"
 
-#include "pictures.h"
+#include "picturesource.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -9,9 +9,9 @@
 
 namespace tutor {
 
-PicturePanel::PicturePanel(assets::PictureDrawer &drawer, const assets::Picture &picture, QWidget *parent)
+PicturePanel::PicturePanel(PictureSource &source, const assets::Picture &picture, QWidget *parent)
     : QWidget(parent)
-    , m_drawer(drawer)
+    , m_source(source)
     , m_picture(picture)
 {
     setFocusPolicy(Qt::NoFocus);
@@ -24,7 +24,7 @@ void PicturePanel::paintEvent(QPaintEvent *)
     const qreal ratio = devicePixelRatioF();
     const QSize pixels(int(std::lround(width() * ratio)), int(std::lround(height() * ratio)));
     if (m_shown.size() != pixels) {
-        m_shown = m_drawer.render(m_picture, pixels);
+        m_shown = m_source.image(m_picture, pixels);
         m_shown.setDevicePixelRatio(ratio);
     }
     QPainter painter(this);

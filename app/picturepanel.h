@@ -6,9 +6,10 @@
 namespace tutor {
 
 namespace assets {
-class PictureDrawer;
 struct Picture;
 } // namespace assets
+
+class PictureSource;
 
 // Shows one picture stretched to fill its rectangle, width and height each on
 // their own. The picture is drawn by its own code at the panel's size in device
@@ -21,7 +22,7 @@ class PicturePanel final : public QWidget
     Q_DISABLE_COPY_MOVE(PicturePanel)
 
 public:
-    PicturePanel(assets::PictureDrawer &drawer, const assets::Picture &picture, QWidget *parent);
+    PicturePanel(PictureSource &source, const assets::Picture &picture, QWidget *parent);
 
     const assets::Picture &picture() const { return m_picture; }
     // The picture as it stands on the screen now, at the panel's device pixels;
@@ -38,7 +39,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    assets::PictureDrawer &m_drawer;
+    PictureSource &m_source;
     const assets::Picture &m_picture;
     QImage m_shown;
     bool m_pressed = false;

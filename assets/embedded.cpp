@@ -1,7 +1,7 @@
 #include "embedded.h"
 
 #include <QFile>
-#include <QFileInfo>
+#include <QResource>
 
 #include <memory>
 
@@ -9,6 +9,7 @@
 static void registerPictureData()
 {
     Q_INIT_RESOURCE(picturedata);
+    Q_INIT_RESOURCE(picturefonts);
 }
 
 namespace tutor::assets {
@@ -21,19 +22,22 @@ struct Loaded
     QString error;
 };
 
+// A font built into the program, read in place.
+QByteArray builtInFont(const QString &name)
+{
+    const QResource resource(u":/fonts/" + name);
+    if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression)
+        return {};
+    return QByteArray::fromRawData(reinterpret_cast<const char *>(resource.data()), qsizetype(resource.size()));
+}
+
 Loaded load()
 {
     registerPictureData();
     Loaded result;
-    for (const char *file : {TUTOR_FONT_MING, TUTOR_FONT_SANS, TUTOR_FONT_SANS_BOLD})
-        if (!QFileInfo::exists(QString::fromUtf8(file))) {
-            result.error = QStringLiteral("The font file %1, which the pictures are drawn with, is missing.")
-                               .arg(QString::fromUtf8(file));
-            return result;
-        }
     std::optional<DrawingFonts> fonts =
-        DrawingFonts::load(QStringLiteral(TUTOR_FONT_MING), QStringLiteral(TUTOR_FONT_SANS),
-                           QStringLiteral(TUTOR_FONT_SANS_BOLD), &result.error);
+        DrawingFonts::fromData(builtInFont(QStringLiteral("ming.ttf")), builtInFont(QStringLiteral("sans.ttf")),
+                               builtInFont(QStringLiteral("sans-bold.ttf")), &result.error);
     if (!fonts)
         return result;
     std::optional<Alphabet> alphabet = Alphabet::load(QStringLiteral(":/data/tamlo-letters.txt"), &result.error);

@@ -96,10 +96,10 @@ int clicksChild()
     char name[] = "bench_startup";
     char *argv[] = {name, nullptr};
     QApplication app(argc, argv);
-    setUpApplication();
-    if (!assets::embeddedPictures())
+    const std::unique_ptr<Form1> made = makeWindow(nullptr);
+    if (!made)
         return 1;
-    Form1 window;
+    Form1 &window = *made;
     window.show();
     if (!QTest::qWaitForWindowExposed(&window))
         return 1;
@@ -190,15 +190,14 @@ int startChild(const char *kind)
     QApplication app(argc, argv);
     FirstPaint watcher;
     if (std::strcmp(kind, "tutor") == 0) {
-        setUpApplication();
         QString error;
-        if (!assets::embeddedPictures(&error)) {
+        const std::unique_ptr<Form1> window = makeWindow(&error);
+        if (!window) {
             std::fprintf(stderr, "%s\n", qPrintable(error));
             return 1;
         }
-        Form1 window;
-        window.installEventFilter(&watcher);
-        window.show();
+        window->installEventFilter(&watcher);
+        window->show();
         return app.exec();
     }
     QWidget window;

@@ -18,12 +18,11 @@ QFont sized(const QString &family, int pixels)
     return font;
 }
 
-QString loadFont(const QString &file, QString *error)
+QString familyOf(int id, const QString &what, QString *error)
 {
-    const int id = QFontDatabase::addApplicationFont(file);
     const QStringList families = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
-    if (families.isEmpty())
-        *error = QStringLiteral("cannot load the font file %1").arg(file);
+    if (families.isEmpty() && error->isEmpty())
+        *error = QStringLiteral("cannot load the font %1").arg(what);
     return families.value(0);
 }
 
@@ -34,11 +33,25 @@ std::optional<DrawingFonts> DrawingFonts::load(const QString &mingFile, const QS
 {
     DrawingFonts fonts;
     QString fault;
-    fonts.ming = loadFont(mingFile, &fault);
-    if (fault.isEmpty())
-        fonts.sans = loadFont(sansFile, &fault);
-    if (fault.isEmpty())
-        fonts.sansBold = loadFont(sansBoldFile, &fault);
+    fonts.ming = familyOf(QFontDatabase::addApplicationFont(mingFile), mingFile, &fault);
+    fonts.sans = familyOf(QFontDatabase::addApplicationFont(sansFile), sansFile, &fault);
+    fonts.sansBold = familyOf(QFontDatabase::addApplicationFont(sansBoldFile), sansBoldFile, &fault);
+    if (!fault.isEmpty()) {
+        *error = fault;
+        return std::nullopt;
+    }
+    return fonts;
+}
+
+std::optional<DrawingFonts> DrawingFonts::fromData(const QByteArray &ming, const QByteArray &sans,
+                                                   const QByteArray &sansBold, QString *error)
+{
+    DrawingFonts fonts;
+    QString fault;
+    fonts.ming = familyOf(QFontDatabase::addApplicationFontFromData(ming), QStringLiteral("Ming"), &fault);
+    fonts.sans = familyOf(QFontDatabase::addApplicationFontFromData(sans), QStringLiteral("sans"), &fault);
+    fonts.sansBold =
+        familyOf(QFontDatabase::addApplicationFontFromData(sansBold), QStringLiteral("bold sans"), &fault);
     if (!fault.isEmpty()) {
         *error = fault;
         return std::nullopt;

@@ -16,6 +16,9 @@ struct DrawingFonts
     // Loads the three font files; on a fault returns nothing and says which file.
     static std::optional<DrawingFonts> load(const QString &mingFile, const QString &sansFile,
                                             const QString &sansBoldFile, QString *error);
+    // The same from fonts held in memory, which must outlive every use of the fonts.
+    static std::optional<DrawingFonts> fromData(const QByteArray &ming, const QByteArray &sans,
+                                                const QByteArray &sansBold, QString *error);
 
     QString ming; // Traditional Chinese, Ming style
     QString sans;

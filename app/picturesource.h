@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+#include <future>
+#include <map>
+#include <mutex>
+#include <string_view>
+
+namespace tutor {
+
+namespace assets {
+class PictureDrawer;
+struct Picture;
+} // namespace assets
+
+// Where the window's pictures come from. The first call of instance() starts a
+// worker thread that loads what the pictures are drawn with and draws the ones the
+// window shows from its first frame (the letter keys and the background) at the
+// screen's device pixels, while the window itself is being built; main() calls it
+// first thing. Every other picture is drawn on the window's thread when its panel
+// is first painted after being shown.
+class PictureSource final
+{
+public:
+    static PictureSource &instance();
+
+    // What the pictures are drawn with; waits for the worker. Null, with the
+    // reason, if the built-in data is damaged.
+    assets::PictureDrawer *drawer(QString *error = nullptr);
+
+    // The picture drawn at the given size in device pixels: the worker's drawing
+    // where it made one of that size (handed over once), or a drawing made now.
+    QImage image(const assets::Picture &picture, QSize pixels);
+
+private:
+    PictureSource();
+    ~PictureSource();
+    void prepare();
+
+    std::future<void> m_worker;
+    std::mutex m_lock;
+    std::map<std::string_view, QImage> m_early;
+};
+
+} // namespace tutor
