@@ -140,7 +140,8 @@ const std::optional<std::vector<QPainterPath>> &StrokeOutlines::strokes(const QS
         }
         if (!strokes.empty()) {
             result = std::move(strokes);
-            m_used.emplace(character, *paths);
+            if (!m_folders.isEmpty()) // only the build tool writes them out again
+                m_used.emplace(character, *paths);
         }
     }
     return m_cache.emplace(character, std::move(result)).first->second;

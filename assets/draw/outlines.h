@@ -29,7 +29,8 @@ public:
     // pointing down; nothing if the data set has no outline for it.
     const std::optional<std::vector<QPainterPath>> &strokes(const QString &character);
 
-    // Every character looked up so far that has an outline, as compact text.
+    // Every character looked up so far that has an outline, as compact text
+    // (outlines read from folders only).
     QByteArray compact() const;
 
 private:
