@@ -46,13 +46,16 @@ Loaded load()
     std::optional<ChartBook> charts = ChartBook::load(QStringLiteral(":/data/charts"), &result.error);
     if (!charts)
         return result;
+    std::optional<PageBook> pages = PageBook::load(QStringLiteral(":/data/pages"), &result.error);
+    if (!pages)
+        return result;
     QFile outlines(QStringLiteral(":/data/outlines.txt"));
     if (!outlines.open(QIODevice::ReadOnly)) {
         result.error = QStringLiteral("the built-in character outlines are missing");
         return result;
     }
     result.drawer = std::make_unique<PictureDrawer>(std::move(*fonts), std::move(*alphabet), std::move(*charts),
-                                                    StrokeOutlines::fromCompact(outlines.readAll()));
+                                                    std::move(*pages), StrokeOutlines::fromCompact(outlines.readAll()));
     return result;
 }
 

@@ -11,10 +11,12 @@
 
 namespace tutor::assets {
 
-PictureDrawer::PictureDrawer(DrawingFonts fonts, Alphabet alphabet, ChartBook charts, StrokeOutlines outlines)
+PictureDrawer::PictureDrawer(DrawingFonts fonts, Alphabet alphabet, ChartBook charts, PageBook pages,
+                             StrokeOutlines outlines)
     : m_fonts(std::move(fonts))
     , m_alphabet(std::move(alphabet))
     , m_charts(std::move(charts))
+    , m_pages(std::move(pages))
     , m_outlines(std::move(outlines))
 {}
 
@@ -40,52 +42,73 @@ QImage PictureDrawer::render(const Picture &picture, QSize pixels)
     return image;
 }
 
+namespace {
+
+QString nameOf(const Picture &picture)
+{
+    return QString::fromLatin1(picture.name.data(), qsizetype(picture.name.size()));
+}
+
+} // namespace
+
+PictureDrawer::Routine PictureDrawer::routineFor(const Picture &picture) const
+{
+    switch (picture.family) {
+    case Family::WindowIcon: return Routine::Icon;
+    case Family::LetterKey: return Routine::KeyCap;
+    case Family::Legend: return Routine::Legend;
+    case Family::ConversionChart:
+    case Family::LetterShapeChart: return m_charts.chart(nameOf(picture)) ? Routine::Chart : Routine::Placeholder;
+    case Family::Background:
+    case Family::ProductPage:
+    case Family::Lesson1:
+    case Family::Lesson2:
+    case Family::Drill:
+    case Family::Demonstration:
+    case Family::RadicalTable:
+        if (picture.name == "Image3" || picture.name == "Image10" || picture.name == "Wk1")
+            return Routine::Cover;
+        return m_pages.page(nameOf(picture)) ? Routine::Page : Routine::Placeholder;
+    }
+    return Routine::Placeholder;
+}
+
 void PictureDrawer::paintBanner(QPainter &p, const Picture &picture)
 {
-    paintPlaceholder(p, picture, m_fonts);
+    if (m_pages.page(nameOf(picture)))
+        m_pages.paint(p, nameOf(picture), {m_alphabet, m_outlines, m_fonts});
+    else
+        paintPlaceholder(p, picture, m_fonts);
 }
 
 void PictureDrawer::paint(QPainter &p, const Picture &picture)
 {
     p.save();
     p.setClipRect(QRectF(0, 0, picture.width, picture.height), Qt::IntersectClip);
-    // One routine per family. Families whose drawing is still to come show a
-    // placeholder of the right size.
-    switch (picture.family) {
-    case Family::WindowIcon: {
+    switch (routineFor(picture)) {
+    case Routine::Icon:
         // The icon is drawn pixel for pixel in its 16 colours; elsewhere it is shown as an image.
         p.drawImage(QRectF(0, 0, picture.width, picture.height), drawIcon(picture.width, m_fonts));
         break;
-    }
-    case Family::Lesson1:
-    case Family::Lesson2:
-    case Family::Drill:
-        if (picture.name == "Image3" || picture.name == "Image10" || picture.name == "Wk1") {
-            const Picture *banner = pictureFor("Image1");
-            paintCover(p, picture,
-                       Banner{QSize(banner->width, banner->height), [&](QPainter &q) { paintBanner(q, *banner); }},
-                       m_fonts);
-        } else {
-            paintPlaceholder(p, picture, m_fonts);
-        }
+    case Routine::KeyCap: paintKeyCap(p, QLatin1Char(picture.name.front()), m_alphabet, m_fonts); break;
+    case Routine::Legend: paintLegend(p, picture, m_fonts); break;
+    case Routine::Chart:
+        paintChart(p, picture, *m_charts.chart(nameOf(picture)), {m_alphabet, m_outlines, m_fonts});
         break;
-    case Family::LetterKey: paintKeyCap(p, QLatin1Char(picture.name.front()), m_alphabet, m_fonts); break;
-    case Family::Legend: paintLegend(p, picture, m_fonts); break;
-    case Family::ConversionChart:
-    case Family::LetterShapeChart: {
-        const Chart *chart = m_charts.chart(QString::fromLatin1(picture.name.data(), qsizetype(picture.name.size())));
-        if (chart)
-            paintChart(p, picture, *chart, {m_alphabet, m_outlines, m_fonts});
-        else
-            paintPlaceholder(p, picture, m_fonts);
+    case Routine::Cover: {
+        const Picture *banner = pictureFor("Image1");
+        paintCover(p, picture,
+                   Banner{QSize(banner->width, banner->height), [&](QPainter &q) { paintBanner(q, *banner); }},
+                   m_fonts);
         break;
     }
-    case Family::Background: paintBanner(p, picture); break;
-    case Family::ProductPage:
-    case Family::Demonstration:
-    case Family::RadicalTable: paintPlaceholder(p, picture, m_fonts); break;
+    case Routine::Page: m_pages.paint(p, nameOf(picture), {m_alphabet, m_outlines, m_fonts}); break;
+    case Routine::Placeholder: paintPlaceholder(p, picture, m_fonts); break;
     }
     p.restore();
+    // The outlines read for this picture are let go: a picture reads them again
+    // in less time than it takes to draw them, and the program keeps its memory.
+    m_outlines.forget();
 }
 
 } // namespace tutor::assets

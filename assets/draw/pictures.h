@@ -5,6 +5,7 @@
 #include "charts.h"
 #include "fonts.h"
 #include "outlines.h"
+#include "pages.h"
 
 #include <QImage>
 
@@ -20,7 +21,12 @@ namespace tutor::assets {
 class PictureDrawer
 {
 public:
-    PictureDrawer(DrawingFonts fonts, Alphabet alphabet, ChartBook charts, StrokeOutlines outlines);
+    PictureDrawer(DrawingFonts fonts, Alphabet alphabet, ChartBook charts, PageBook pages, StrokeOutlines outlines);
+
+    // Which routine draws a picture. Pictures whose drawing is still to come (a
+    // chart or page without its data) show a placeholder of the right size.
+    enum class Routine { Icon, KeyCap, Legend, Chart, Cover, Page, Placeholder };
+    Routine routineFor(const Picture &picture) const;
 
     // Draws the picture over the rectangle (0, 0, width, height) of the painter's
     // coordinates, leaving the painter's state as it found it.
@@ -42,6 +48,7 @@ private:
     DrawingFonts m_fonts;
     Alphabet m_alphabet;
     ChartBook m_charts;
+    PageBook m_pages;
     StrokeOutlines m_outlines;
 };
 

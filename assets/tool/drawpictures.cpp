@@ -4,11 +4,15 @@
 // size of its panels; and the window icon as a Windows icon file and a PNG, and,
 // for the desktop's icon theme, as brevik-N.png at each size N given to --icon-sizes.
 //
-//   drawpictures --letters FILE --ming FILE --sans FILE --sans-bold FILE --out DIR [--icon-sizes N,N,...]
+//   drawpictures --letters FILE --charts DIR --pages DIR --outlines DIR ... --ming FILE --sans FILE
+//                --sans-bold FILE --out DIR [--icon-sizes N,N,...]
 //   drawpictures --letters FILE --ming FILE --sans FILE --sans-bold FILE --contact-sheet PNG
+//   drawpictures --letters FILE --charts DIR --pages DIR --outlines DIR ... --ming FILE --sans FILE
+//                --sans-bold FILE --page-sheet DIR
 //
 // The second form draws only a sheet of all Tamlo letters, large and named, at
-// the sizes they are used at, for people to check them by eye.
+// the sizes they are used at, for people to check them by eye; the third only
+// sheets of every page (page-sheet-N.png), each at its own size and named.
 
 #include "alphabet.h"
 #include "catalogue.h"
@@ -17,6 +21,7 @@
 #include "fonts.h"
 #include "icon.h"
 #include "outlines.h"
+#include "pages.h"
 #include "pictures.h"
 
 #include <QBuffer>
@@ -83,6 +88,50 @@ QImage contactSheet(const Alphabet &alphabet, const DrawingFonts &fonts)
     return sheet;
 }
 
+// Every picture drawn from a page file, and the covers, at its own size and named,
+// a few to a sheet.
+std::vector<QImage> pageSheets(PictureDrawer &drawer, const DrawingFonts &fonts)
+{
+    std::vector<const Picture *> pictures;
+    for (const Picture &picture : catalogue()) {
+        const auto routine = drawer.routineFor(picture);
+        if (routine == PictureDrawer::Routine::Page || routine == PictureDrawer::Routine::Cover)
+            pictures.push_back(&picture);
+    }
+    const int columns = 2, rows = 4, gap = 16, label = 26;
+    int cellWidth = 0, cellHeight = 0;
+    for (const Picture *picture : pictures) {
+        cellWidth = std::max(cellWidth, std::min(picture->width, 560));
+        cellHeight = std::max(cellHeight, std::min(picture->height, 380));
+    }
+    std::vector<QImage> sheets;
+    for (std::size_t first = 0; first < pictures.size(); first += columns * rows) {
+        const int count = int(std::min<std::size_t>(columns * rows, pictures.size() - first));
+        const int usedRows = (count + columns - 1) / columns;
+        QImage sheet(columns * (cellWidth + gap) + gap, usedRows * (cellHeight + label + gap) + gap,
+                     QImage::Format_RGB32);
+        sheet.fill(QColor(0x90, 0x90, 0x90));
+        QPainter p(&sheet);
+        p.setRenderHint(QPainter::Antialiasing);
+        for (int i = 0; i < count; ++i) {
+            const Picture &picture = *pictures[first + std::size_t(i)];
+            const QPoint cell(gap + (i % columns) * (cellWidth + gap),
+                              gap + (i / columns) * (cellHeight + label + gap));
+            p.setPen(Qt::white);
+            p.setFont(fonts.sansFont(16, true));
+            p.drawText(QRect(cell, QSize(cellWidth, label)), Qt::AlignLeft | Qt::AlignVCenter,
+                       QString::fromLatin1(picture.name.data(), qsizetype(picture.name.size())) +
+                           QStringLiteral("  %1 x %2").arg(picture.width).arg(picture.height));
+            // The banner, wider than a cell, is shown at half its size.
+            const QSize size = picture.width > cellWidth ? QSize(picture.width / 2, picture.height / 2)
+                                                         : QSize(picture.width, picture.height);
+            p.drawImage(cell + QPoint(0, label), drawer.render(picture, size));
+        }
+        sheets.push_back(std::move(sheet));
+    }
+    return sheets;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -96,13 +145,16 @@ int main(int argc, char *argv[])
          {u"sans-bold"_s, u"Bold sans-serif font file."_s, u"file"_s},
          {u"letters"_s, u"The Tamlo letters' data file."_s, u"file"_s},
          {u"charts"_s, u"The folder of chart data files."_s, u"dir"_s},
+         {u"pages"_s, u"The folder of page files."_s, u"dir"_s},
          {u"outlines"_s, u"A folder of character outlines; the first given that has a character wins."_s, u"dir"_s},
          {u"contact-sheet"_s, u"Draw only the sheet of all letters, to this PNG."_s, u"file"_s},
+         {u"page-sheet"_s, u"Draw only the sheets of all pages, into this folder."_s, u"dir"_s},
          {u"shown"_s, u"Also draw every picture as its panel shows it, at --scale, into this folder."_s, u"dir"_s},
          {u"scale"_s, u"The screen's scale for --shown (default 1)."_s, u"factor"_s},
          {u"icon-sizes"_s, u"Also draw the icon at these sizes, comma-separated."_s, u"sizes"_s}});
     parser.process(app);
     const bool sheetOnly = parser.isSet(u"contact-sheet"_s);
+    const bool pageSheetOnly = parser.isSet(u"page-sheet"_s);
     QList<int> iconSizes;
     for (const QString &item : parser.value(u"icon-sizes"_s).split(u',', Qt::SkipEmptyParts)) {
         bool ok = false;
@@ -111,8 +163,12 @@ int main(int argc, char *argv[])
             fail(QStringLiteral("--icon-sizes: %1 is not a size from 16 to 1024").arg(item));
         iconSizes.append(size);
     }
-    for (const char *option : {"ming", "sans", "sans-bold", "letters", sheetOnly ? "contact-sheet" : "out",
-                               sheetOnly ? "ming" : "charts", sheetOnly ? "ming" : "outlines"})
+    for (const char *option :
+         {"ming", "sans", "sans-bold", "letters",
+          sheetOnly       ? "contact-sheet"
+          : pageSheetOnly ? "page-sheet"
+                          : "out",
+          sheetOnly ? "ming" : "charts", sheetOnly ? "ming" : "outlines", sheetOnly ? "ming" : "pages"})
         if (parser.value(QLatin1StringView(option)).isEmpty())
             fail(QStringLiteral("--%1 is missing").arg(QLatin1StringView(option)));
 
@@ -131,7 +187,7 @@ int main(int argc, char *argv[])
         return 0;
     }
 
-    const QDir out(parser.value(u"out"_s));
+    const QDir out(parser.value(pageSheetOnly ? u"page-sheet"_s : u"out"_s));
     if (!QDir().mkpath(out.path()))
         fail(QStringLiteral("cannot make %1").arg(out.path()));
 
@@ -153,7 +209,19 @@ int main(int argc, char *argv[])
                      "drawpictures: %d chart entries have no parts recorded yet; they are drawn in one colour\n",
                      unrecorded);
 
-    PictureDrawer drawer(fonts, std::move(*alphabet), std::move(*charts), std::move(outlines));
+    std::optional<PageBook> pages = PageBook::load(parser.value(u"pages"_s), &error);
+    if (!pages)
+        fail(error);
+    if (const QStringList faults = pages->check(*alphabet, outlines); !faults.isEmpty())
+        fail(faults.join(u'\n'));
+
+    PictureDrawer drawer(fonts, std::move(*alphabet), std::move(*charts), std::move(*pages), std::move(outlines));
+    if (pageSheetOnly) {
+        int n = 0;
+        for (const QImage &sheet : pageSheets(drawer, fonts))
+            save(out.filePath(u"page-sheet-%1.png"_s.arg(++n)), pngBytes(sheet));
+        return 0;
+    }
     for (const Picture &picture : catalogue()) {
         const QString name = QString::fromLatin1(picture.name.data(), qsizetype(picture.name.size()));
         QImage image = drawer.picture(picture.name);
