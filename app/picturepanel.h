@@ -12,10 +12,12 @@ struct Picture;
 class PictureSource;
 
 // Shows one picture stretched to fill its rectangle, width and height each on
-// their own. The picture is drawn by its own code at the panel's size in device
-// pixels, when the panel is first painted after being shown, and the drawing is
-// let go when the panel is hidden: only what is on the screen takes memory. It
-// never takes the focus; a press and release over it is a click.
+// their own, drawn by its own code at the panel's size in device pixels. The
+// pictures always in view (the letter keys and the background) are drawn once
+// and kept while shown; a chart or page is drawn straight onto the screen each
+// time its panel is painted and keeps nothing, so that only what is on the
+// screen takes memory. It never takes the focus; a press and release over it is
+// a click.
 class PicturePanel final : public QWidget
 {
     Q_OBJECT
@@ -25,9 +27,11 @@ public:
     PicturePanel(PictureSource &source, const assets::Picture &picture, QWidget *parent);
 
     const assets::Picture &picture() const { return m_picture; }
-    // The picture as it stands on the screen now, at the panel's device pixels;
-    // null while the panel has not been painted since it was last shown.
-    const QImage &shown() const { return m_shown; }
+    // Whether the panel keeps its drawing while it is shown (the pictures always
+    // in view), and the drawing it keeps, at the panel's device pixels: null while
+    // the panel has not been painted since it was last shown.
+    bool keeps() const;
+    const QImage &kept() const { return m_shown; }
 
 signals:
     void clicked();

@@ -17,8 +17,7 @@ PictureSource &PictureSource::instance()
 
 PictureSource::PictureSource()
     : m_worker(std::async(std::launch::async, [this] { prepare(); }))
-{
-}
+{}
 
 PictureSource::~PictureSource()
 {

@@ -60,13 +60,17 @@ public:
     }
 };
 
-double residentMiB()
+// Resident memory in MiB: "VmRSS", or its parts "RssAnon" (the heap) and "RssFile"
+// (pages of the program's and libraries' files).
+double residentMiB(const char *field = "VmRSS")
 {
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
         return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.value(1).toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024 * 1024);
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(QByteArray(QByteArray(field) + ':')))
+            return line.mid(qsizetype(std::strlen(field)) + 1).trimmed().split(' ').value(0).toDouble() / 1024;
+    return 0;
 }
 
 void idle(int ms)
@@ -104,7 +108,7 @@ int clicksChild()
     if (!QTest::qWaitForWindowExposed(&window))
         return 1;
     idle(500);
-    const double startMiB = residentMiB();
+    const double startMiB = residentMiB(), startAnon = residentMiB("RssAnon");
 
     PaintWatch watch;
     std::vector<PicturePanel *> display;
@@ -169,7 +173,7 @@ int clicksChild()
                 click(Ctl::Command12);
         }
     idle(300);
-    const double endMiB = residentMiB();
+    const double endMiB = residentMiB(), endAnon = residentMiB("RssAnon");
 
     const auto maxOf = [](const std::vector<double> &v) {
         return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
@@ -177,8 +181,8 @@ int clicksChild()
     std::vector<double> all = firstTimes;
     all.insert(all.end(), againTimes.begin(), againTimes.end());
     std::sort(all.begin(), all.end());
-    std::printf("%zu %.2f %.2f %.2f %.1f %.1f %s\n", seen.size(), maxOf(firstTimes), maxOf(againTimes),
-                all.empty() ? 0.0 : all[all.size() / 2], startMiB, endMiB, slowest.c_str());
+    std::printf("%zu %.2f %.2f %.2f %.1f %.1f %.1f %.1f %s\n", seen.size(), maxOf(firstTimes), maxOf(againTimes),
+                all.empty() ? 0.0 : all[all.size() / 2], startMiB, endMiB, startAnon, endAnon, slowest.c_str());
     return 0;
 }
 
@@ -333,10 +337,10 @@ int main(int argc, char *argv[])
             return 1;
         }
         int pictures = 0;
-        double firstMax = 0, againMax = 0, medianMs = 0, startMiB = 0, endMiB = 0;
+        double firstMax = 0, againMax = 0, medianMs = 0, startMiB = 0, endMiB = 0, startAnon = 0, endAnon = 0;
         char slowest[128] = "";
-        if (std::sscanf(line.c_str(), "%d %lf %lf %lf %lf %lf %127[^\n]", &pictures, &firstMax, &againMax, &medianMs,
-                        &startMiB, &endMiB, slowest) < 6) {
+        if (std::sscanf(line.c_str(), "%d %lf %lf %lf %lf %lf %lf %lf %127[^\n]", &pictures, &firstMax, &againMax,
+                        &medianMs, &startMiB, &endMiB, &startAnon, &endAnon, slowest) < 8) {
             std::fprintf(stderr, "the clicking run said: %s\n", line.c_str());
             return 1;
         }
@@ -344,8 +348,9 @@ int main(int argc, char *argv[])
                     "ms, median %.1f ms (target 16.7 ms: %s; slowest: %s)\n",
                     pictures, firstMax, againMax, medianMs, verdict(std::max(firstMax, againMax) <= 16.7), slowest);
         std::printf("  resident memory: %.1f MiB after start, %.1f MiB after every picture shown, %+.1f MiB "
-                    "(target +10 MiB or less: %s)\n",
-                    startMiB, endMiB, endMiB - startMiB, verdict(endMiB - startMiB <= 10));
+                    "(target +10 MiB or less: %s); of it the heap %.1f and %.1f MiB, %+.1f MiB\n",
+                    startMiB, endMiB, endMiB - startMiB, verdict(endMiB - startMiB <= 10), startAnon, endAnon,
+                    endAnon - startAnon);
     }
     std::printf("\ntargets %s\n", met ? "all met" : "NOT all met");
     return met ? 0 : 1;

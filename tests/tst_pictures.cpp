@@ -127,7 +127,9 @@ private slots:
     }
 
     // A panel shows its picture drawn at the panel's own device pixels, whatever
-    // the screen's scale, and lets the drawing go when it is hidden.
+    // the screen's scale: what the screen shows is the picture drawn at that many
+    // pixels (not a smaller drawing enlarged). Only the pictures always in view
+    // keep their drawing, and only while shown.
     void panelsDrawAtTheirDevicePixels_data()
     {
         QTest::addColumn<QString>("name");
@@ -135,17 +137,34 @@ private slots:
         QTest::newRow("letter-shape chart") << u"SD"_s;
         QTest::newRow("legend") << u"S1"_s;
         QTest::newRow("lesson cover") << u"Image3"_s;
+        QTest::newRow("key") << u"W"_s;
+        QTest::newRow("background") << u"Image1"_s;
     }
 
     void panelsDrawAtTheirDevicePixels()
     {
         QFETCH(QString, name);
-        showOnly(name);
         PicturePanel *w = panel(name);
+        const QImage shown = showOnly(name);
         const qreal ratio = w->devicePixelRatioF();
-        QCOMPARE(w->shown().size(), QSize(qRound(w->width() * ratio), qRound(w->height() * ratio)));
-        w->hide();
-        QVERIFY(w->shown().isNull());
+        const QSize pixels(qRound(w->width() * ratio), qRound(w->height() * ratio));
+        QCOMPARE(shown.size(), pixels);
+        const QImage drawn = assets::embeddedPictures()->render(w->picture(), pixels);
+        double total = 0;
+        for (int y = 0; y < pixels.height(); ++y)
+            for (int x = 0; x < pixels.width(); ++x) {
+                const QRgb a = shown.pixel(x, y), b = drawn.pixel(x, y);
+                total += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+            }
+        const double mean = total / (3.0 * pixels.width() * pixels.height());
+        // (A panel that falls between device pixels, at scale 1.5, may be half a
+        // pixel off: crisp edges then differ a little.)
+        QVERIFY2(mean < 2.5, qPrintable(u"mean difference %1"_s.arg(mean)));
+        QCOMPARE(w->kept().size(), w->keeps() ? pixels : QSize(0, 0));
+        if (!w->keeps()) {
+            w->hide();
+            QVERIFY(w->kept().isNull());
+        }
     }
 
     // The same picture at twice the pixels, brought down to the panel's size, is

@@ -29,6 +29,9 @@ public:
     // pointing down; nothing if the data set has no outline for it.
     const std::optional<std::vector<QPainterPath>> &strokes(const QString &character);
 
+    // Lets go of the strokes read so far; references to them become invalid.
+    void forget() { m_cache.clear(); }
+
     // Every character looked up so far that has an outline, as compact text
     // (outlines read from folders only).
     QByteArray compact() const;

@@ -11,23 +11,29 @@ namespace tutor::assets {
 namespace {
 
 // Sets the painter up to draw in device pixels with the font the stretch asks
-// for; false where the painter only moves the picture (or turns it), so that the
-// text is best drawn as it is.
-bool toDevice(QPainter &p, QTransform *world)
+// for, and gives the map from the picture's coordinates to the painter's new
+// ones; false where the painter does not scale the picture (or turns it), so that
+// the text is best drawn as it is.
+bool toDevice(QPainter &p, QTransform *toDrawn)
 {
-    *world = p.worldTransform();
-    if (world->type() != QTransform::TxScale)
+    const QTransform device = p.deviceTransform();
+    if (device.type() != QTransform::TxScale)
         return false;
-    const double sx = world->m11(), sy = world->m22();
+    const double sx = device.m11(), sy = device.m22();
     if (sx <= 0 || sy <= 0 || (std::abs(sx - 1) < 1e-9 && std::abs(sy - 1) < 1e-9))
         return false;
     QFont font = p.font();
     const double pixels =
         font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * p.device()->logicalDpiY() / 72.0;
-    font.setPointSizeF(pixels * sy * 72.0 / p.device()->logicalDpiY());
+    // Whole device pixels: one font engine for each size the screen shows.
+    font.setPixelSize(std::max(1, int(std::lround(pixels * sy))));
     font.setStretch(std::clamp(int(std::lround(100 * sx / sy)), 1, 4000));
     p.save();
-    p.setWorldTransform(QTransform());
+    // Undoes the device's own scale (a screen of twice the pixels): what is left
+    // of the painter's transform only moves.
+    const double ratio = p.device()->devicePixelRatio();
+    p.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
+    *toDrawn = device * p.deviceTransform().inverted();
     p.setFont(font);
     return true;
 }
@@ -36,26 +42,26 @@ bool toDevice(QPainter &p, QTransform *world)
 
 void drawText(QPainter &p, const QRectF &rect, int flags, const QString &text, QRectF *bounding)
 {
-    QTransform world;
-    if (!toDevice(p, &world)) {
+    QTransform toDrawn;
+    if (!toDevice(p, &toDrawn)) {
         p.drawText(rect, flags, text, bounding);
         return;
     }
     QRectF drawn;
-    p.drawText(world.mapRect(rect), flags, text, &drawn);
+    p.drawText(toDrawn.mapRect(rect), flags, text, &drawn);
     p.restore();
     if (bounding)
-        *bounding = world.inverted().mapRect(drawn);
+        *bounding = toDrawn.inverted().mapRect(drawn);
 }
 
 void drawText(QPainter &p, const QPointF &baseline, const QString &text)
 {
-    QTransform world;
-    if (!toDevice(p, &world)) {
+    QTransform toDrawn;
+    if (!toDevice(p, &toDrawn)) {
         p.drawText(baseline, text);
         return;
     }
-    p.drawText(world.map(baseline), text);
+    p.drawText(toDrawn.map(baseline), text);
     p.restore();
 }
 
