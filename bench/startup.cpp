@@ -129,6 +129,7 @@ int clicksChild()
     std::set<const assets::Picture *> seen;
     std::string slowest;
     double slowestMs = 0;
+    std::vector<std::pair<double, std::string>> each; // every click, for BENCH_CLICKS=1
     const auto click = [&](Ctl control) {
         QWidget *w = window.widget(control);
         if (!w->isVisible())
@@ -147,6 +148,7 @@ int clicksChild()
         if (after && after != before) {
             const bool first = seen.insert(&after->picture()).second;
             (first ? firstTimes : againTimes).push_back(ms);
+            each.emplace_back(ms, std::string(after->picture().name) + (first ? " first" : " again"));
             if (ms > slowestMs) {
                 slowestMs = ms;
                 slowest = std::string(after->picture().name) + (first ? " (first showing)" : "");
@@ -175,6 +177,11 @@ int clicksChild()
     idle(300);
     const double endMiB = residentMiB(), endAnon = residentMiB("RssAnon");
 
+    if (qEnvironmentVariableIsSet("BENCH_CLICKS")) {
+        std::sort(each.rbegin(), each.rend());
+        for (const auto &[ms, what] : each)
+            std::fprintf(stderr, "%7.2f ms  %s\n", ms, what.c_str());
+    }
     const auto maxOf = [](const std::vector<double> &v) {
         return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
     };
