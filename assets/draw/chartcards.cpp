@@ -116,9 +116,10 @@ void drawCharacter(QPainter &p, const ChartEntry &entry, const QRectF &box, cons
     // hairline round each stroke keeps it legible; larger, each stroke is filled
     // once more, shifted by half a device pixel across and down, which thickens it
     // as much at a fraction of the cost.
+    // On a letter-shape chart the marked part, often a single dot among grey
+    // strokes, is thickened by a whole device pixel, so that it stands out.
     const bool small = box.height() * deviceScale(p) < 20;
     const QSizeF device = devicePixelsPerUnit(p);
-    const QPointF across(0.5 / device.width(), 0), down(0, 0.5 / device.height());
     p.setPen(Qt::NoPen);
     for (int i = 0; i < int(shapes.size()); ++i) {
         const QColor colour = colourOf(i);
@@ -127,10 +128,14 @@ void drawCharacter(QPainter &p, const ChartEntry &entry, const QRectF &box, cons
         if (small) {
             p.setPen(QPen(colour, 0.6));
         } else {
+            const double by = !conversion && part.count(i) ? 1.0 : 0.5;
+            const QPointF across(by / device.width(), 0), down(0, by / device.height());
             const QPainterPath one = stroke;
             stroke.setFillRule(Qt::WindingFill);
             stroke.addPath(one.translated(across));
             stroke.addPath(one.translated(down));
+            if (by > 0.5)
+                stroke.addPath(one.translated(across + down));
         }
         p.drawPath(stroke);
     }
