@@ -197,15 +197,17 @@ void drawLetter(QPainter &painter, const TamloLetter &letter, const QRectF &box,
         case LetterStroke::OpenDot: break; // drawn last, over every stroke
         }
     }
-    // Open dots: white squares outlined in black. In the smallest letters an
-    // outline would fill the whole letter, so there the dot is a bare white fleck.
-    const bool tiny = shown < 12;
-    const double side = tiny ? 1.5 / device : std::max(3.0 / device, pen * 1.4);
-    painter.setPen(tiny ? QPen(Qt::NoPen) : QPen(Qt::black, std::max(1.0 / device, pen / 2.5)));
-    painter.setBrush(Qt::white);
-    for (const LetterStroke &s : letter.strokes)
-        if (s.kind == LetterStroke::OpenDot)
-            painter.drawRect(QRectF(at(s.points[0]) - QPointF(side / 2, side / 2), QSizeF(side, side)));
+    // Open dots: white squares outlined in black. In the smallest letters (a key's
+    // corner letters on a screen of few pixels) a dot would fill the strokes'
+    // gaps and turn a grid into a smudge, so there the letter shows its strokes only.
+    if (shown >= 12) {
+        const double side = std::max(3.0 / device, pen * 1.4);
+        painter.setPen(QPen(Qt::black, std::max(1.0 / device, pen / 2.5)));
+        painter.setBrush(Qt::white);
+        for (const LetterStroke &s : letter.strokes)
+            if (s.kind == LetterStroke::OpenDot)
+                painter.drawRect(QRectF(at(s.points[0]) - QPointF(side / 2, side / 2), QSizeF(side, side)));
+    }
     painter.restore();
 }
 
