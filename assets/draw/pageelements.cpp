@@ -65,15 +65,17 @@ QStringList breakable(const QString &text)
     return pieces;
 }
 
-// Qt loads the outlines of large and outlined text from a font face that every
-// size of the font shares, and FreeType's automatic hinting leaves on that face a
-// trace of the size last drawn, which moves the outlines by a fraction of a pixel.
-// Drawn at one fixed size first, a face gives the same outlines whatever was drawn
-// before, so that a picture comes out the same in whatever order pictures are drawn.
-void settle(QFont font)
+// Qt loads the outlines of large and outlined text at the font's design size from
+// a FreeType face that every size of the font shares, and those outlines come out
+// a fraction of a pixel different after the face was last set to a stretched size
+// (as text on a stretched picture sets it) than after a plain one. Setting the face
+// to a plain size first, through a fresh engine that has nothing cached and so must
+// set it, gives the same outlines whatever was drawn before: a picture comes out the
+// same in whatever order the pictures are drawn.
+void settle(const QFont &font)
 {
-    font.setPixelSize(16);
-    const QRawFont raw = QRawFont::fromFont(font);
+    QRawFont raw = QRawFont::fromFont(font);
+    raw.setPixelSize(17); // a size of its own: a new engine with an empty cache
     const QList<quint32> glyphs = raw.glyphIndexesForString(QStringLiteral("0"));
     if (!glyphs.isEmpty())
         raw.alphaMapForGlyph(glyphs.front(), QRawFont::PixelAntialiasing);
@@ -332,8 +334,8 @@ private:
             return;
         const QRectF own(QPointF(0, 0), QSizeF(page->size));
         QTransform into;
-        if (!QTransform::quadToQuad(QPolygonF(own), QPolygonF{e.points[0], e.points[1], e.points[2], e.points[3]},
-                                    into))
+        const QPolygonF corners{own.topLeft(), own.topRight(), own.bottomRight(), own.bottomLeft()};
+        if (!QTransform::quadToQuad(corners, QPolygonF{e.points[0], e.points[1], e.points[2], e.points[3]}, into))
             return;
         m_p.setTransform(into, true);
         m_p.setClipRect(own, Qt::IntersectClip);
@@ -567,14 +569,18 @@ private:
         return runs;
     }
 
-    // Draws runs of text in the element's style: solid text through the font
-    // engine; outlined, blended or bold Chinese as filled outlines of the glyphs.
+    // Small Chinese in one colour is set crisp, every pixel on or off, through the
+    // font engine at the device's pixels, as DrawingFonts decides; all other text is
+    // drawn as the outlines of its glyphs, which come out alike at every size the
+    // page is drawn at.
+    bool crisp(const PageElement &e, const Run &r) const
+    {
+        return !r.latin && e.font == PageElement::Font::Ming && !e.bold && !e.outline.isValid() &&
+               e.fill.kind == PageFill::None && (drawingFont(e, false).styleStrategy() & QFont::NoAntialias);
+    }
+
     void draw(const PageElement &e, const std::vector<Run> &runs)
     {
-        for (const Run &r : runs)
-            settle(layoutFont(e, r.latin));
-        const bool boldMing = e.bold && e.font == PageElement::Font::Ming;
-        const bool asOutlines = e.outline.isValid() || e.fill.kind != PageFill::None || boldMing;
         if (e.shadow.isValid()) {
             const double offset = std::max(1.0, e.size / 18.0);
             PageElement shadow = e;
@@ -588,19 +594,27 @@ private:
                 r.baseline += QPointF(offset, offset);
             draw(shadow, moved);
         }
-        if (asOutlines) {
-            QPainterPath glyphs;
-            for (const Run &r : runs) {
-                QPainterPath one;
-                one.addText(QPointF(0, 0), layoutFont(e, r.latin), r.text);
-                QTransform at;
-                at.translate(r.baseline.x(), r.baseline.y());
-                if (r.turned)
-                    at.rotate(90);
-                glyphs.addPath(at.map(one));
+        QPainterPath glyphs;
+        for (const Run &r : runs) {
+            if (crisp(e, r)) {
+                m_p.setFont(drawingFont(e, false));
+                m_p.setPen(e.colour);
+                drawText(m_p, r.baseline, r.text);
+                continue;
             }
-            const QRectF bounds = glyphs.boundingRect();
-            const QBrush ink = e.fill.kind == PageFill::None ? QBrush(e.colour) : brushOf(e.fill, bounds);
+            const QFont font = layoutFont(e, r.latin);
+            settle(font);
+            QPainterPath one;
+            one.addText(QPointF(0, 0), font, r.text);
+            QTransform at;
+            at.translate(r.baseline.x(), r.baseline.y());
+            if (r.turned)
+                at.rotate(90);
+            glyphs.addPath(at.map(one));
+        }
+        if (!glyphs.isEmpty()) {
+            const QBrush ink =
+                e.fill.kind == PageFill::None ? QBrush(e.colour) : brushOf(e.fill, glyphs.boundingRect());
             if (e.outline.isValid()) {
                 // The outline goes round the letters, outside them.
                 const double outline = e.outlineWidth > 0 ? e.outlineWidth : std::max(1.0, e.size / 14.0);
@@ -609,24 +623,11 @@ private:
                 m_p.drawPath(glyphs);
             }
             // Bold Chinese: the Ming face has no bold, so its glyphs are thickened.
+            const bool boldMing = e.bold && e.font == PageElement::Font::Ming;
             m_p.setPen(boldMing ? QPen(ink, std::max(0.5, e.size / 28.0), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin)
                                 : QPen(Qt::NoPen));
             m_p.setBrush(ink);
             m_p.drawPath(glyphs);
-        } else {
-            m_p.setPen(e.colour);
-            for (const Run &r : runs) {
-                m_p.setFont(drawingFont(e, r.latin));
-                if (r.turned) {
-                    m_p.save();
-                    m_p.translate(r.baseline);
-                    m_p.rotate(90);
-                    m_p.drawText(QPointF(0, 0), r.text);
-                    m_p.restore();
-                } else {
-                    drawText(m_p, r.baseline, r.text);
-                }
-            }
         }
         if (e.strike.isValid()) {
             m_p.setPen(QPen(e.strike, std::max(penWidth(1.5), e.size / 12.0), Qt::SolidLine, Qt::FlatCap));

@@ -41,11 +41,11 @@ const Grammar kGrammar[] = {
     {u"line",     Kind::Line,      u"P P ...",            u"colour width arrow head",            u"dashed curved"},
     {u"arc",      Kind::Arc,       u"P R FROM SPAN",      u"colour width arrow head",            u"dashed"},
     {u"box",      Kind::Box,       u"X Y W H",            kShapeOptions,                         u"dashed bold"},
-    {u"circle",   Kind::Circle,    u"X Y R",              kShapeOptions,                         u"dashed bold"},
+    {u"circle",   Kind::Circle,    u"P R",                kShapeOptions,                         u"dashed bold"},
     {u"ellipse",  Kind::Ellipse,   u"X Y W H",            kShapeOptions,                         u"dashed bold"},
     {u"polygon",  Kind::Polygon,   u"P P P ...",          u"colour fill gradient width",         u"dashed"},
     {u"path",     Kind::Path,      u"\"SVG\"",            u"colour fill gradient width",         u"dashed"},
-    {u"burst",    Kind::Burst,     u"X Y R COUNT",        u"colour fill gradient width inner rotate jag", u""},
+    {u"burst",    Kind::Burst,     u"P R COUNT",          u"colour fill gradient width inner rotate jag", u""},
     {u"table",    Kind::Table,     u"X Y WIDTHS HEIGHTS", u"colour width fill id",               u""},
     {u"show",     Kind::Show,      u"PAGE P P P P",       u"",                                   u""},
 };
@@ -551,13 +551,6 @@ std::optional<PageBook> PageBook::parse(const QString &text, const QString &file
             e.box = QRectF((*v)[0], (*v)[1], (*v)[2], (*v)[3]);
             break;
         }
-        case Kind::Circle: {
-            const auto v = numbersFrom(0, 3);
-            if (!v || !exactly(3))
-                return fail(n, usage);
-            e.box = QRectF((*v)[0] - (*v)[2], (*v)[1] - (*v)[2], 2 * (*v)[2], 2 * (*v)[2]);
-            break;
-        }
         case Kind::Character: {
             const auto v = numbersFrom(1, 3);
             if (arguments.empty() || !v || !exactly(4))
@@ -604,16 +597,29 @@ std::optional<PageBook> PageBook::parse(const QString &text, const QString &file
             e.name = *d;
             break;
         }
+        case Kind::Circle:
         case Kind::Burst: {
-            const auto v = numbersFrom(0, 4);
-            if (!v || !exactly(4) || (*v)[3] < 3 || (*v)[3] > 400)
-                return fail(n, usage + u" (COUNT from 3 to 400)");
-            e.box = QRectF((*v)[0] - (*v)[2], (*v)[1] - (*v)[2], 2 * (*v)[2], 2 * (*v)[2]);
-            e.count = int((*v)[3]);
-            if (e.inner <= 0)
+            // Round things stand on their centre, a point, and a radius.
+            const auto r = numberArgument(1);
+            const auto count = e.kind == Kind::Burst ? numberArgument(2) : std::optional<double>(3);
+            if (!r || !count || !exactly(e.kind == Kind::Burst ? 3 : 2) || arguments[0].quoted)
+                return fail(n, usage);
+            if (*count < 3 || *count > 400)
+                return fail(n, QStringLiteral("a burst has from 3 to 400 spikes"));
+            e.radius = *r;
+            e.count = int(*count);
+            if (e.kind == Kind::Burst && e.inner <= 0)
                 e.inner = 0.6;
             if (e.inner >= 1 || e.jag > 1)
                 return fail(n, QStringLiteral("inner= is a share of the radius below 1, jag= from 0 to 1"));
+            // A centre given as X,Y is known now, so that the shape may be named.
+            if (const auto centre = Anchors().point(arguments[0].text, &fault))
+                e.box = QRectF(centre->x() - *r, centre->y() - *r, 2 * *r, 2 * *r);
+            else if (id)
+                return fail(n, QStringLiteral("a shape named with id= has its centre as X,Y"));
+            else
+                places << arguments[0].text;
+            fault.clear();
             break;
         }
         case Kind::Table: {
@@ -698,7 +704,10 @@ std::optional<PageBook> PageBook::parse(const QString &text, const QString &file
             const auto point = anchors.point(place, &fault);
             if (!point)
                 return fail(p.line, fault);
-            page->elements[p.element].points.push_back(*point);
+            PageElement &e = page->elements[p.element];
+            e.points.push_back(*point);
+            if (e.kind == Kind::Circle || e.kind == Kind::Burst)
+                e.box = QRectF(point->x() - e.radius, point->y() - e.radius, 2 * e.radius, 2 * e.radius);
         }
     return book;
 }
