@@ -111,6 +111,8 @@ private slots:
         QTest::newRow("element before the page") << u"text 1 1 \"x\"\npage Image4\n"_s << 1 << u"before the page"_s;
         QTest::newRow("showing a page the book lacks") << head + u"show Image9 0,0 10,0 10,10 0,10\n"
                                                        << 3 << u"there is no page Image9"_s;
+        QTest::newRow("a page showing itself") << head + u"show Image4 0,0 10,0 10,10 0,10\n"
+                                               << 3 << u"would show Image4 inside itself"_s;
         QTest::newRow("unknown option") << head + u"box 1 1 5 5 colur=red\n" << 3 << u"takes no option colur"_s;
         QTest::newRow("bad colour") << head + u"line 1,1 5,5 colour=bleu\n" << 3 << u"colour=bleu"_s;
         QTest::newRow("place named nowhere") << head + u"key E 10 10 30 30 id=e\nline e.top kb:E\n"

@@ -718,6 +718,26 @@ const Page *PageBook::page(const QString &name) const
     return it == m_pages.end() ? nullptr : &it->second;
 }
 
+bool PageBook::shows(const QString &from, const QString &target) const
+{
+    // Every page that "from" shows, however far in.
+    std::set<QString> seen;
+    std::vector<QString> next{from};
+    while (!next.empty()) {
+        const QString name = next.back();
+        next.pop_back();
+        if (name == target)
+            return true;
+        const Page *p = page(name);
+        if (!p || !seen.insert(name).second)
+            continue;
+        for (const PageElement &e : p->elements)
+            if (e.kind == Kind::Show)
+                next.push_back(e.name);
+    }
+    return false;
+}
+
 QStringList PageBook::check(const Alphabet &alphabet, StrokeOutlines &outlines) const
 {
     QStringList faults;
@@ -727,30 +747,10 @@ QStringList PageBook::check(const Alphabet &alphabet, StrokeOutlines &outlines) 
             if (e.kind == Kind::Letter && !alphabet.letter(e.name))
                 faults << where + QStringLiteral("there is no Tamlo letter %1").arg(e.name);
             if (e.kind == Kind::Show) {
-                // A page may show another, never itself, however far round.
-                std::set<QString> seen{name};
-                std::vector<QString> next{e.name};
-                bool loops = false, missing = false;
-                while (!next.empty() && !loops && !missing) {
-                    const QString shown = next.back();
-                    next.pop_back();
-                    const Page *p = this->page(shown);
-                    if (!p) {
-                        missing = true;
-                        break;
-                    }
-                    if (!seen.insert(shown).second) {
-                        loops = true;
-                        break;
-                    }
-                    for (const PageElement &inner : p->elements)
-                        if (inner.kind == Kind::Show)
-                            next.push_back(inner.name);
-                }
-                if (missing)
+                if (!this->page(e.name))
                     faults << where + QStringLiteral("there is no page %1 to show").arg(e.name);
-                else if (loops || e.name == name)
-                    faults << where + QStringLiteral("%1 would show itself").arg(e.name);
+                else if (shows(e.name, name))
+                    faults << where + QStringLiteral("%1 would show %2 inside itself").arg(e.name, name);
             }
             if (e.kind != Kind::Character)
                 continue;

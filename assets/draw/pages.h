@@ -72,7 +72,7 @@ struct PageElement
     QColor colour; // ink of text, letters and characters; lines and outlines
     PageFill fill;
     double width = 1;          // of lines and outlines
-    double radius = 0;         // rounded corners; an arc's radius
+    double radius = 0;         // a box's rounded corners; an arc's, circle's or burst's radius
     double from = 0, span = 0; // an arc's angles, degrees counter-clockwise from three o'clock
     Arrow arrow = Arrow::None;
     double head = 0; // arrowhead length; 0: from the line's width
@@ -149,6 +149,9 @@ public:
     void paint(QPainter &p, const QString &name, const PageInputs &inputs) const;
 
 private:
+    // Whether the page "from" is or shows the page "target", however far in.
+    bool shows(const QString &from, const QString &target) const;
+
     std::map<QString, Page> m_pages;
 };
 
