@@ -1,23 +1,38 @@
 #include "application.h"
 
+#include "accessibility.h"
 #include "embedded.h"
 #include "fonts.h"
 #include "form1.h"
 #include "picturesource.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QMessageBox>
 #include <QStyleFactory>
+#include <QTranslator>
 
 namespace tutor {
 
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The family "新細明體" draws with, as set up at start; empty if none draws Traditional Chinese.
+QString g_chineseFamily;
+
+} // namespace
+
 void setUpApplication()
 {
-    QApplication::setApplicationName(QStringLiteral("brevik"));
+    QApplication::setApplicationName(u"brevik"_s);
     // The installed desktop entry's name: Wayland desktops find the window's icon by it.
-    QGuiApplication::setDesktopFileName(QStringLiteral("example.tamlo.Brevik"));
+    QGuiApplication::setDesktopFileName(u"example.tamlo.Brevik"_s);
     // One style on every desktop, so that buttons of graphical style show their colour.
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    registerFontSubstitutes();
+    QApplication::setStyle(QStyleFactory::create(u"Fusion"_s));
+    g_chineseFamily = registerFontSubstitutes();
+    loadQtTranslations(QLocale());
+    installAccessibility();
 }
 
 std::unique_ptr<Form1> makeWindow(QString *error)
@@ -28,6 +43,51 @@ std::unique_ptr<Form1> makeWindow(QString *error)
     if (!assets::embeddedPictures(error))
         return nullptr;
     return window;
+}
+
+bool loadQtTranslations(const QLocale &locale)
+{
+    static QTranslator *loaded = nullptr;
+    if (loaded) {
+        QCoreApplication::removeTranslator(loaded);
+        delete loaded;
+        loaded = nullptr;
+    }
+    // Qt has one Traditional Chinese translation, made for Taiwan; Hong Kong and
+    // Macau write the same characters.
+    const bool traditional =
+        locale.language() == QLocale::Chinese &&
+        (locale.script() == QLocale::TraditionalChineseScript || locale.territory() == QLocale::Taiwan ||
+         locale.territory() == QLocale::HongKong || locale.territory() == QLocale::Macau);
+    const QLocale wanted =
+        traditional ? QLocale(QLocale::Chinese, QLocale::TraditionalChineseScript, QLocale::Taiwan) : locale;
+    auto translator = std::make_unique<QTranslator>();
+    if (!translator->load(wanted, u"qt"_s, u"_"_s, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return false;
+    loaded = translator.release();
+    QCoreApplication::installTranslator(loaded);
+    return true;
+}
+
+QString missingChineseFontMessage()
+{
+    return u"No font on this computer can draw Traditional Chinese, so the tutor's captions, "
+           u"its introduction and the practice box show empty boxes.\n\n"
+           u"Install the Debian package fonts-arphic-uming:\n"
+           u"    sudo apt-get install fonts-arphic-uming\n"
+           u"and start the tutor again. Any of these font families will do as well: "_s +
+           knownTraditionalFamilies().join(u", "_s) + u'.';
+}
+
+QWidget *warnIfChineseFontMissing(QWidget &window)
+{
+    if (!g_chineseFamily.isEmpty())
+        return nullptr;
+    auto *box = new QMessageBox(QMessageBox::Warning, u"Brevik: no Chinese font"_s, missingChineseFontMessage(),
+                                QMessageBox::Ok, &window);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+    return box;
 }
 
 } // namespace tutor

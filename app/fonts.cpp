@@ -14,6 +14,8 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcFonts, "tutor.fonts")
 
+} // namespace
+
 // The layout's font first under its other names, then other Ming faces with the
 // Traditional forms, then Traditional sans faces: the closer to the layout's look,
 // the earlier.
@@ -35,6 +37,8 @@ const QStringList &knownTraditionalFamilies()
     };
     return families;
 }
+
+namespace {
 
 QString resolvedFamily(const QString &family)
 {

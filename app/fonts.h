@@ -28,6 +28,10 @@ QString ensureTraditionalChinese(const QString &family);
 // that is what may draw simplified forms or nothing at all.
 bool familyDraws(const QString &family, QStringView text);
 
+// The families known by name to draw Traditional Chinese, the layout's font under
+// its other names first, in the order they are tried.
+const QStringList &knownTraditionalFamilies();
+
 // The family to draw Traditional Chinese with when `wanted` may not do: `wanted`
 // itself if it draws; otherwise the first that draws of the Traditional Ming and
 // then other Traditional families known by name that are installed, then of

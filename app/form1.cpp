@@ -1,12 +1,16 @@
 #include "form1.h"
 
-#include "compactcheckbox.h"
+#include "accessibility.h"
 #include "catalogue.h"
+#include "compactcheckbox.h"
+#include "descriptions.h"
 #include "layout.h"
 #include "picturepanel.h"
 #include "picturesource.h"
+#include "pushbutton.h"
 #include "units.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -15,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QTextBlock>
 #include <QTimer>
 
@@ -22,6 +27,8 @@
 #include <vector>
 
 namespace tutor {
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -45,6 +52,11 @@ QString withLineFeeds(QString text)
 QString withCrLf(const QString &text)
 {
     return withLineFeeds(text).replace(u'\n', QLatin1StringView("\r\n"));
+}
+
+bool isDisplayPanel(Ctl c)
+{
+    return c == Ctl::Text2 || indexOf(c) >= indexOf(Ctl::Show_A);
 }
 
 bool endsLine(QChar ch)
@@ -82,6 +94,7 @@ Form1::Form1(QWidget *parent)
     setFont(layoutFont(kWindowFontTenths, false));
     setFixedSize(twipsToPixels(kClientWidth), twipsToPixels(kClientHeight));
     build();
+    addShortcuts();
     m_form.Form_Load();
     textBox(Ctl::Text1)->setFocus();
     // The icon is drawn with the pictures, which are made ready while the window
@@ -107,15 +120,18 @@ void Form1::build()
         QWidget *w = nullptr;
         switch (row.kind) {
         case Kind::PushButton: {
-            auto *button = new QPushButton(toQString(row.caption), this);
-            button->setAutoDefault(false);
-            button->setFocusPolicy(Qt::StrongFocus);
+            auto *button = new PushButton(toQString(row.caption), row.graphical, this);
             if (row.graphical) {
                 QPalette pal = button->palette();
                 pal.setColor(QPalette::Button, colourOf(row.back, palette()));
                 button->setPalette(pal);
             }
-            connect(button, &QPushButton::clicked, this, [this, id] { m_form.click(id); });
+            const bool pages = id == Ctl::Command11 || id == Ctl::Command12;
+            connect(button, &QPushButton::clicked, this, [this, id, pages] {
+                m_form.click(id);
+                if (pages)
+                    announceDisplay();
+            });
             w = button;
             break;
         }
@@ -128,6 +144,7 @@ void Form1::build()
             pal.setColor(QPalette::Inactive, QPalette::WindowText, colourOf(row.fore, palette()));
             pal.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x80, 0x80, 0x80));
             box->setPalette(pal);
+            box->setAccessibleDescription(u"勾選時按鍵顯示Tamlo字母學習表，不勾選時顯示Brevik轉換表"_s);
             connect(box, &QCheckBox::stateChanged, this, [this] { m_form.Check1_Click(); });
             w = box;
             break;
@@ -143,6 +160,7 @@ void Form1::build()
                 pal.setColor(QPalette::Text, colourOf(row.fore, palette()));
                 edit->setPalette(pal);
             }
+            edit->setAccessibleName(id == Ctl::Text1 ? u"練習框"_s : u"簡介"_s);
             w = edit;
             break;
         }
@@ -150,7 +168,10 @@ void Form1::build()
             auto *panel = new PicturePanel(pictures, *assets::pictureFor(nameOf(id)), this);
             if (row.index >= 0) {
                 const auto index = qint16(row.index);
-                connect(panel, &PicturePanel::clicked, this, [this, id, index] { m_form.click(id, index); });
+                connect(panel, &PicturePanel::clicked, this, [this, id, index] {
+                    m_form.click(id, index);
+                    announceDisplay();
+                });
             }
             w = panel;
             break;
@@ -162,6 +183,7 @@ void Form1::build()
             w->setFont(layoutFont(row.fontTenths, row.bold));
         w->setHidden(!row.visible);
         m_widgets[std::size_t(indexOf(id))] = w;
+        m_focusPolicies[std::size_t(indexOf(id))] = w->focusPolicy();
         if (row.tab >= 0)
             tabOrder.push_back(&row);
     }
@@ -169,6 +191,73 @@ void Form1::build()
     std::sort(tabOrder.begin(), tabOrder.end(), [](auto *a, auto *b) { return a->tab < b->tab; });
     for (std::size_t i = 1; i < tabOrder.size(); ++i)
         QWidget::setTabOrder(widget(tabOrder[i - 1]->id), widget(tabOrder[i]->id));
+
+    // Behind every picture, where it catches no click.
+    m_announcer = new Announcer(this);
+    m_announcer->lower();
+}
+
+void Form1::addShortcuts()
+{
+    // Alt with a letter: no input method takes it, and the practice box types
+    // nothing with it. The shortcut belongs to its key, so that it is a click on it.
+    for (int k = 0; k < 26; ++k) {
+        auto *key = static_cast<PicturePanel *>(widget(nth(Ctl::A, k)));
+        auto *shortcut = new QShortcut(QKeyCombination(Qt::AltModifier, Qt::Key(Qt::Key_A + k)), key);
+        connect(shortcut, &QShortcut::activated, key, &PicturePanel::click);
+        m_keyShortcuts[std::size_t(k)] = shortcut;
+    }
+    // The page buttons' shortcuts belong to them: they work only while the buttons are shown.
+    const auto pageKeys = [this](Ctl button, Qt::Key arrow, Qt::Key page) {
+        auto *b = static_cast<QPushButton *>(widget(button));
+        auto *shortcut = new QShortcut(b);
+        shortcut->setKeys({QKeyCombination(Qt::AltModifier, arrow), QKeyCombination(Qt::AltModifier, page)});
+        connect(shortcut, &QShortcut::activated, b, &QPushButton::click);
+        QStringList written;
+        for (const QKeySequence &k : shortcut->keys())
+            written << k.toString(QKeySequence::NativeText);
+        b->setToolTip(written.join(u", "_s));
+    };
+    pageKeys(Ctl::Command11, Qt::Key_Left, Qt::Key_PageUp);
+    pageKeys(Ctl::Command12, Qt::Key_Right, Qt::Key_PageDown);
+}
+
+bool Form1::inView(Ctl c) const
+{
+    return rect().contains(widget(c)->geometry().center());
+}
+
+void Form1::updateReach()
+{
+    for (int i = 0; i < kControlCount; ++i) {
+        const auto c = static_cast<Ctl>(i);
+        const Qt::FocusPolicy own = m_focusPolicies[std::size_t(i)];
+        if (own != Qt::NoFocus)
+            widget(c)->setFocusPolicy(inView(c) ? own : Qt::NoFocus);
+    }
+    for (int k = 0; k < 26; ++k)
+        m_keyShortcuts[std::size_t(k)]->setEnabled(inView(nth(Ctl::A, k)));
+}
+
+void Form1::announceDisplay()
+{
+    if (!QAccessible::isActive())
+        return;
+    for (int i = 0; i < kControlCount; ++i) {
+        const auto c = static_cast<Ctl>(i);
+        if (!isDisplayPanel(c) || widget(c)->isHidden())
+            continue;
+        const Descriptions &words = Descriptions::instance();
+        const QString description = words.description(c);
+        m_announcer->announce(description.isEmpty() ? words.name(c) : words.name(c) + u"。"_s + description);
+        return;
+    }
+}
+
+void Form1::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    updateReach();
 }
 
 QPlainTextEdit *Form1::textBox(Ctl c) const
@@ -214,6 +303,7 @@ void Form1::setTop(Ctl c, int twips)
 {
     QWidget *w = widget(c);
     w->move(w->x(), twipsToPixels(twips));
+    updateReach();
 }
 
 int Form1::value(Ctl c) const

@@ -13,6 +13,14 @@
 // Qt's stateChanged() runs Check1_Click at once, inside that handler, exactly as a
 // user's click on the box would. Nothing is loaded or decoded during a click: all
 // pictures are bound to their panels when the window is built.
+//
+// The keyboard reaches the same handlers: Alt with a letter is a click on that
+// letter key, Alt+Left / Alt+Page Up and Alt+Right / Alt+Page Down click the page
+// buttons while they are shown, Enter presses a focused button as Space does. Tab
+// passes over any control that lies below the window's lower edge (in learn state
+// the keyboard band), and so do the letter keys' shortcuts. A screen reader sees
+// the same controls by name (accessibility.h), and after a letter key or a page
+// button it is told what the display area now shows.
 
 #include "controls.h"
 #include "form.h"
@@ -23,8 +31,11 @@
 
 class QCheckBox;
 class QPlainTextEdit;
+class QShortcut;
 
 namespace tutor {
+
+class Announcer;
 
 class Form1 final : public QWidget, public Controls
 {
@@ -60,15 +71,26 @@ public:
     using QWidget::setFocus;
     using QWidget::setVisible;
 
+    // Whether the control lies in the window's visible area, as the window's height
+    // now cuts it: its middle is above the lower edge.
+    bool inView(Ctl c) const;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void build();
+    void addShortcuts();
+    void updateReach();
+    void announceDisplay();
     QPlainTextEdit *textBox(Ctl c) const;
     QCheckBox *checkBox(Ctl c) const;
 
     std::array<QWidget *, kControlCount> m_widgets{};
+    std::array<Qt::FocusPolicy, kControlCount> m_focusPolicies{};
+    std::array<QShortcut *, 26> m_keyShortcuts{};
+    Announcer *m_announcer = nullptr;
     Form m_form;
 };
 

@@ -19,5 +19,6 @@ int main(int argc, char *argv[])
         return 1;
     }
     window->show();
+    tutor::warnIfChineseFontMissing(*window);
     return app.exec();
 }

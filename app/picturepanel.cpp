@@ -1,5 +1,6 @@
 #include "picturepanel.h"
 
+#include "descriptions.h"
 #include "pictures.h"
 #include "picturesource.h"
 
@@ -18,6 +19,16 @@ PicturePanel::PicturePanel(PictureSource &source, const assets::Picture &picture
     setFocusPolicy(Qt::NoFocus);
     // Every picture is opaque and covers its whole rectangle.
     setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+bool PicturePanel::event(QEvent *event)
+{
+    // Written when first asked for: it is read from the letters' data.
+    if (event->type() == QEvent::ToolTip && toolTip().isEmpty() && m_picture.family == assets::Family::LetterKey) {
+        if (const std::optional<Ctl> key = controlNamed(objectName()))
+            setToolTip(Descriptions::instance().keyName(*key) + u'\n' + Descriptions::keyShortcut(*key));
+    }
+    return QWidget::event(event);
 }
 
 void PicturePanel::paintEvent(QPaintEvent *)

@@ -17,7 +17,8 @@ class PictureSource;
 // and kept while shown; a chart or page is drawn straight onto the screen each
 // time its panel is painted and keeps nothing, so that only what is on the
 // screen takes memory. It never takes the focus; a press and release over it is
-// a click.
+// a click, and so is click() (a letter key's shortcut, a screen reader's press).
+// A letter key's tooltip names its Tamlo letters and its shortcut.
 class PicturePanel final : public QWidget
 {
     Q_OBJECT
@@ -33,10 +34,13 @@ public:
     bool keeps() const;
     const QImage &kept() const { return m_shown; }
 
+    void click() { emit clicked(); }
+
 signals:
     void clicked();
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;

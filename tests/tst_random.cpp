@@ -270,8 +270,6 @@ public:
         checked = !checked;
         clear();
         panel = checked ? Ctl::S1 : Ctl::S0;
-        if (learn)
-            note(u"the box toggled in learn state"_s);
     }
 
     // The one section whose pages are being turned; the page buttons are on show only then.
@@ -389,7 +387,7 @@ struct Event
         Type,           // click into the practice box, Ctrl+End, an input method commits text
         Return,         // the same, then Return
         Paste,          // the same, then Ctrl+V
-        KeyboardToggle, // Tab until the box has the focus, then Space
+        KeyboardToggle, // Tab until the box has the focus, then Space; below the window, Tab passes it
     };
     Kind kind = Kind::Click;
     QPoint at;
@@ -493,8 +491,23 @@ public:
         case Event::Kind::KeyboardToggle: {
             if (!m_model.checkEnabled)
                 return false;
-            m_lastDone = u"Tab until the box has the focus, then Space"_s;
             QWidget *box = w(Ctl::Check1);
+            if (!reachable(Ctl::Check1)) {
+                // Below the window's lower edge: a whole round of Tab never stops there,
+                // nor on anything else out of view.
+                m_lastDone = u"Tab round the window while the box lies below it"_s;
+                for (int i = 0; i < 20; ++i) {
+                    QWidget *from = QApplication::focusWidget();
+                    QTest::keyClick(from ? from : m_window.get(), Qt::Key_Tab);
+                    QWidget *now = QApplication::focusWidget();
+                    for (int c = 0; c < kControlCount && failure->isEmpty(); ++c)
+                        if (now == w(Ctl(c)) && !reachable(Ctl(c)))
+                            *failure = u"Tab stopped on %1, out of view"_s.arg(nameString(Ctl(c)));
+                }
+                m_model.note(u"Tab passes over the box below the window"_s);
+                break;
+            }
+            m_lastDone = u"Tab until the box has the focus, then Space"_s;
             for (int i = 0; i < kControlCount && QApplication::focusWidget() != box; ++i) {
                 QWidget *from = QApplication::focusWidget();
                 QTest::keyClick(from ? from : m_window.get(), Qt::Key_Tab);
@@ -917,7 +930,7 @@ private slots:
                                 u"a click on the disabled box"_s,
                                 u"a copy of an empty box"_s,
                                 u"a clear that unticks the box"_s,
-                                u"the box toggled in learn state"_s,
+                                u"Tab passes over the box below the window"_s,
                                 u"back to practice from the letters section"_s,
                                 u"Previous on a first page"_s,
                                 u"Next on the demonstration's last page"_s,

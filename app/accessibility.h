@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QWidget>
+
+namespace tutor {
+
+// Makes the window readable to screen readers: the window itself is a window named
+// by its caption; every letter key is a button named by its letter and its Tamlo
+// letters, which a screen reader can press and whose shortcut it can tell; every
+// chart, page and legend is a picture with a name and a description (descriptions.h).
+// Installed once, by setUpApplication().
+void installAccessibility();
+
+// Tells a screen reader what has just come into view where the user did not move
+// the focus: when a letter key or a page button changes the display area, the new
+// panel's name and description. It is a notification, an object without a size of
+// its own that a screen reader speaks when it is shown.
+class Announcer final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(Announcer)
+
+public:
+    explicit Announcer(QWidget *parent);
+
+    void announce(const QString &text);
+};
+
+} // namespace tutor
