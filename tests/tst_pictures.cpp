@@ -167,10 +167,8 @@ private slots:
         }
     }
 
-    // The same picture at twice the pixels, brought down to the panel's size, is
-    // the picture drawn at the panel's size: sharper, never different. (Edges
-    // drawn unsmoothed on purpose, a frame or small crisp text, may fall a pixel
-    // apart: a few per cent of the pixels.)
+    // The same picture at twice the pixels is the picture drawn at the panel's
+    // size: sharper, never different.
     void twiceThePixelsIsTheSamePicture_data()
     {
         QTest::addColumn<QString>("name");
@@ -190,21 +188,26 @@ private slots:
         assets::PictureDrawer &drawer = *assets::embeddedPictures();
         const assets::Picture &p = panel(name)->picture();
         const QSize size = panel(name)->size();
-        const QImage once = drawer.render(p, size);
-        const QImage twice = drawer.render(p, size * 2).scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        // Compared a quarter the size each way, where the two drawings' sharpness
+        // no longer counts but a shape out of place or of another colour does.
+        // (Strokes and text are thickened by part of a device pixel, so the finer
+        // drawing is a little lighter: a few levels on average.)
+        const QSize small = size / 4;
+        const QImage once = drawer.render(p, size).scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const QImage twice = drawer.render(p, size * 2).scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         double total = 0;
         int far = 0;
-        for (int y = 0; y < size.height(); ++y)
-            for (int x = 0; x < size.width(); ++x) {
+        for (int y = 0; y < small.height(); ++y)
+            for (int x = 0; x < small.width(); ++x) {
                 const QRgb a = once.pixel(x, y), b = twice.pixel(x, y);
                 const int d = std::max(
                     {std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
                 total += d;
-                far += d > 128;
+                far += d > 64;
             }
-        const double pixels = double(size.width()) * size.height();
+        const double pixels = double(small.width()) * small.height();
         QVERIFY2(total / pixels < 8, qPrintable(u"mean difference %1"_s.arg(total / pixels)));
-        QVERIFY2(far < pixels * 3 / 100, qPrintable(u"%1 pixels far apart"_s.arg(far)));
+        QVERIFY2(far < pixels * 2 / 100, qPrintable(u"%1 pixels far apart"_s.arg(far)));
     }
 
     // On the screen the code letters come out in the design's full purple and the

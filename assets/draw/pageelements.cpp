@@ -595,9 +595,14 @@ private:
             draw(shadow, moved);
         }
         QPainterPath glyphs;
+        // Text in one colour goes through the font engine, which renders its glyphs
+        // at the device's pixels from a cache; outlined, shaded and bold Chinese
+        // text (the Ming face has no bold) is drawn as the outlines of its glyphs.
+        const bool plain = !e.outline.isValid() && e.fill.kind == PageFill::None;
         for (const Run &r : runs) {
-            if (crisp(e, r)) {
-                m_p.setFont(drawingFont(e, false));
+            const bool thickened = e.bold && !r.latin && e.font == PageElement::Font::Ming;
+            if (crisp(e, r) || (plain && !thickened && !r.turned)) {
+                m_p.setFont(crisp(e, r) ? drawingFont(e, false) : layoutFont(e, r.latin));
                 m_p.setPen(e.colour);
                 drawText(m_p, r.baseline, r.text);
                 continue;

@@ -25,8 +25,7 @@ bool toDevice(QPainter &p, QTransform *toDrawn)
     QFont font = p.font();
     const double pixels =
         font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * p.device()->logicalDpiY() / 72.0;
-    // Whole device pixels: one font engine for each size the screen shows.
-    font.setPixelSize(std::max(1, int(std::lround(pixels * sy))));
+    font.setPointSizeF(pixels * sy * 72.0 / p.device()->logicalDpiY());
     font.setStretch(std::clamp(int(std::lround(100 * sx / sy)), 1, 4000));
     p.save();
     // Undoes the device's own scale (a screen of twice the pixels): what is left
