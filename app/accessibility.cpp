@@ -55,6 +55,25 @@ private:
     Ctl m_control;
 };
 
+// What the announcer says: the panel's name, then what it shows.
+class AnnouncerAccessible final : public QAccessibleWidget
+{
+public:
+    explicit AnnouncerAccessible(Announcer *announcer)
+        : QAccessibleWidget(announcer, QAccessible::Notification)
+    {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        const std::optional<Ctl> panel = static_cast<const Announcer *>(widget())->announced();
+        if (t != QAccessible::Name || !panel)
+            return QAccessibleWidget::text(t);
+        const Descriptions &words = Descriptions::instance();
+        const QString description = words.description(*panel);
+        return description.isEmpty() ? words.name(*panel) : words.name(*panel) + u"。"_s + description;
+    }
+};
+
 QAccessibleInterface *tutorAccessible(const QString &className, QObject *object)
 {
     if (className == u"tutor::PicturePanel"_s) {
@@ -66,7 +85,7 @@ QAccessibleInterface *tutorAccessible(const QString &className, QObject *object)
     if (className == u"tutor::Form1"_s)
         return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Window);
     if (className == u"tutor::Announcer"_s)
-        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Notification);
+        return new AnnouncerAccessible(static_cast<Announcer *>(object));
     return nullptr;
 }
 
@@ -89,9 +108,12 @@ Announcer::Announcer(QWidget *parent)
     setGeometry(0, 0, 0, 0);
 }
 
-void Announcer::announce(const QString &text)
+void Announcer::announce(Ctl panel)
 {
-    setAccessibleName(text);
+    m_panel = panel;
+    // Both go nowhere unless a screen reader listens.
+    QAccessibleEvent named(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&named);
     QAccessibleEvent shown(this, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&shown);
 }

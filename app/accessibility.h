@@ -1,6 +1,10 @@
 #pragma once
 
+#include "controls.h"
+
 #include <QWidget>
+
+#include <optional>
 
 namespace tutor {
 
@@ -14,7 +18,9 @@ void installAccessibility();
 // Tells a screen reader what has just come into view where the user did not move
 // the focus: when a letter key or a page button changes the display area, the new
 // panel's name and description. It is a notification, an object without a size of
-// its own that a screen reader speaks when it is shown.
+// its own, that a screen reader speaks when it is shown; its words are made only
+// when a screen reader asks for them, so that a click costs nothing more where no
+// screen reader listens.
 class Announcer final : public QWidget
 {
     Q_OBJECT
@@ -23,7 +29,11 @@ class Announcer final : public QWidget
 public:
     explicit Announcer(QWidget *parent);
 
-    void announce(const QString &text);
+    void announce(Ctl panel);
+    std::optional<Ctl> announced() const { return m_panel; }
+
+private:
+    std::optional<Ctl> m_panel;
 };
 
 } // namespace tutor

@@ -3,14 +3,12 @@
 #include "accessibility.h"
 #include "catalogue.h"
 #include "compactcheckbox.h"
-#include "descriptions.h"
 #include "layout.h"
 #include "picturepanel.h"
 #include "picturesource.h"
 #include "pushbutton.h"
 #include "units.h"
 
-#include <QAccessible>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -241,16 +239,10 @@ void Form1::updateReach()
 
 void Form1::announceDisplay()
 {
-    if (!QAccessible::isActive())
-        return;
     for (int i = 0; i < kControlCount; ++i) {
         const auto c = static_cast<Ctl>(i);
-        if (!isDisplayPanel(c) || widget(c)->isHidden())
-            continue;
-        const Descriptions &words = Descriptions::instance();
-        const QString description = words.description(c);
-        m_announcer->announce(description.isEmpty() ? words.name(c) : words.name(c) + u"。"_s + description);
-        return;
+        if (isDisplayPanel(c) && !widget(c)->isHidden())
+            return m_announcer->announce(c);
     }
 }
 
