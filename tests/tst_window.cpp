@@ -1,6 +1,7 @@
 // The real window, offscreen, driven by mouse clicks and keys as a user would.
 
 #include "application.h"
+#include "compactcheckbox.h"
 #include "form1.h"
 #include "offscreen.h"
 
@@ -20,6 +21,38 @@ namespace {
 bool isDisplayPanel(Ctl c)
 {
     return c == Ctl::Text2 || indexOf(c) >= indexOf(Ctl::Show_A);
+}
+
+// How far apart two colours stand for the eye: the ratio of their relative
+// luminances (1 to 21); 3 is the least for a mark to be told from its ground.
+double contrast(const QColor &a, const QColor &b)
+{
+    const auto luminance = [](const QColor &c) {
+        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The share of the rectangle's pixels that are exactly the colour.
+double shareOf(const QImage &image, const QRect &r, const QColor &colour)
+{
+    int same = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            same += image.pixelColor(x, y).rgb() == colour.rgb();
+    return double(same) / (r.width() * r.height());
+}
+
+// The light that a caption in a light colour puts on a dark ground.
+double inkOf(const QImage &image)
+{
+    double ink = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ink += qGray(image.pixel(x, y));
+    return ink / 255;
 }
 
 } // namespace
@@ -128,6 +161,98 @@ private slots:
         QFETCH(QRect, pixels);
         QVERIFY(w(control));
         QCOMPARE(w(control)->geometry(), pixels);
+    }
+
+    // A button of graphical style shows its back colour on its whole face, at rest,
+    // pressed and with the focus; its focus mark and its caption stand out from it.
+    void graphicalButtonFaces_data()
+    {
+        QTest::addColumn<QList<Ctl>>("before");
+        QTest::addColumn<Ctl>("button");
+        QTest::addColumn<QColor>("face"); // invalid: the palette's button face
+        const QColor highlight(0xFF, 0xC0, 0x80);
+        QTest::newRow("複 製, green") << QList<Ctl>{} << Ctl::Command1 << QColor(0x00, 0xFF, 0x00);
+        QTest::newRow("重設, pink") << QList<Ctl>{} << Ctl::Command2 << QColor(0xFF, 0x80, 0xFF);
+        QTest::newRow("簡介, plain") << QList<Ctl>{Ctl::Command3} << Ctl::Command4 << QColor();
+        QTest::newRow("部首, plain") << QList<Ctl>{Ctl::Command3, Ctl::Command6} << Ctl::Command10 << QColor();
+        QTest::newRow("課程1, highlighted") << QList<Ctl>{Ctl::Command3, Ctl::Command6} << Ctl::Command6 << highlight;
+        QTest::newRow("示範, highlighted") << QList<Ctl>{Ctl::Command3, Ctl::Command9} << Ctl::Command9 << highlight;
+        QTest::newRow("字母, highlighted") << QList<Ctl>{Ctl::Command3, Ctl::Command13} << Ctl::Command13 << highlight;
+    }
+
+    void graphicalButtonFaces()
+    {
+        QFETCH(QList<Ctl>, before);
+        QFETCH(Ctl, button);
+        QFETCH(QColor, face);
+        if (!face.isValid())
+            face = m_window->palette().color(QPalette::Button);
+        for (Ctl c : before)
+            click(c);
+        auto *b = static_cast<QPushButton *>(w(button));
+        const QRect inner = b->geometry().adjusted(4, 4, -4, -4);
+        const QColor ink = b->palette().color(QPalette::ButtonText);
+        QVERIFY(contrast(ink, face) >= 4.5);
+
+        b->clearFocus();
+        QImage shot = m_window->grab().toImage();
+        QCOMPARE(shot.pixelColor(inner.left(), b->geometry().center().y()), face);
+        QVERIFY2(shareOf(shot, inner, face) > 0.5, qPrintable(QString::number(shareOf(shot, inner, face))));
+
+        b->setDown(true); // pressed: the face keeps its colour
+        shot = m_window->grab().toImage();
+        QVERIFY(shareOf(shot, inner, face) > 0.5);
+        b->setDown(false);
+
+        b->setFocus(Qt::TabFocusReason); // a ring two pixels wide inside the edge, in the caption's colour
+        shot = m_window->grab().toImage();
+        const QRect g = b->geometry();
+        for (int inset : {2, 3}) {
+            QCOMPARE(shot.pixelColor(g.left() + inset, g.center().y()), ink);
+            QCOMPARE(shot.pixelColor(g.center().x(), g.bottom() - inset), ink);
+        }
+        QCOMPARE(shot.pixelColor(g.left() + 4, g.center().y()), face);
+    }
+
+    // The standard buttons keep the style's look and get the same clear ring.
+    void standardButtonsShowTheirFocus()
+    {
+        auto *b = w(Ctl::Command3);
+        const QImage before = m_window->grab(b->geometry()).toImage();
+        b->setFocus(Qt::TabFocusReason);
+        const QImage after = m_window->grab(b->geometry()).toImage();
+        const QColor ink = b->palette().color(QPalette::WindowText);
+        for (int inset : {0, 1}) {
+            QCOMPARE(after.pixelColor(inset, after.height() / 2), ink);
+            QCOMPARE(after.pixelColor(after.width() / 2, inset), ink);
+        }
+        QVERIFY(contrast(ink, before.pixelColor(before.width() / 2, 3)) >= 3);
+    }
+
+    // "Tamlo" stands bold under its box, as the layout says, whatever font draws it:
+    // clearly more ink than the same caption in the regular weight.
+    void boxCaptionIsBold()
+    {
+        QWidget *box = w(Ctl::Check1);
+        CompactCheckBox regular(u"Tamlo"_s, m_window.get());
+        regular.setPalette(box->palette());
+        regular.setBackgroundRole(box->backgroundRole());
+        QFont thin = box->font();
+        thin.setBold(false);
+        regular.setFont(thin);
+        regular.setGeometry(0, 0, box->width(), box->height());
+        regular.show();
+        // The caption's part of each: below the box.
+        const QRect caption(0, box->height() / 2, box->width(), box->height() / 2);
+        const double bold = inkOf(box->grab(caption).toImage());
+        const double plain = inkOf(regular.grab(caption).toImage());
+        QVERIFY2(bold > 1.4 * plain, qPrintable(u"bold %1, regular %2"_s.arg(bold).arg(plain)));
+
+        box->setFocus(Qt::TabFocusReason);
+        const QImage focused = box->grab().toImage();
+        const QColor ink = box->palette().color(QPalette::WindowText);
+        QCOMPARE(focused.pixelColor(0, focused.height() / 2), ink);
+        QCOMPARE(focused.pixelColor(focused.width() - 2, focused.height() / 2), ink);
     }
 
     void clickGoesToTheControlInFront_data()
