@@ -49,6 +49,10 @@ Loaded load()
     std::optional<PageBook> pages = PageBook::load(QStringLiteral(":/data/pages"), &result.error);
     if (!pages)
         return result;
+    std::optional<Spellings> spellings = Spellings::load(QStringLiteral(":/data/spellings.txt"), &result.error);
+    if (!spellings)
+        return result;
+    pages->setSpellings(std::move(*spellings));
     QFile outlines(QStringLiteral(":/data/outlines.txt"));
     if (!outlines.open(QIODevice::ReadOnly)) {
         result.error = QStringLiteral("the built-in character outlines are missing");

@@ -52,6 +52,10 @@ private slots:
         QVERIFY2(m_book, qPrintable(error));
         m_alphabet = Alphabet::load(QStringLiteral(TUTOR_LETTERS_FILE), &error);
         QVERIFY2(m_alphabet, qPrintable(error));
+        // The worked examples spell their characters from the spellings.
+        const auto spellings = Spellings::load(QStringLiteral(TUTOR_SPELLINGS_FILE), &error);
+        QVERIFY2(spellings, qPrintable(error));
+        m_book->setSpellings(*spellings);
     }
 
     void everyPageFileIsSound()

@@ -112,7 +112,7 @@ private:
         case Kind::Then: text(e); break;
         case Kind::Letter:
             if (const TamloLetter *letter = m_in.alphabet.letter(e.name))
-                drawLetter(m_p, *letter, e.box, e.colour);
+                drawLetter(m_p, e.bare ? withoutOpenDots(*letter) : *letter, e.box, e.colour);
             break;
         case Kind::Key: key(e.name.at(0), e.box, e.plain, true); break;
         case Kind::Keyboard: keyboard(e); break;
@@ -167,6 +167,45 @@ private:
         case Kind::Burst: burst(e); break;
         case Kind::Table: table(e); break;
         case Kind::Show: show(e); break;
+        case Kind::Spell: spell(e); break;
+        }
+    }
+
+    static TamloLetter withoutOpenDots(TamloLetter letter)
+    {
+        std::erase_if(letter.strokes, [](const LetterStroke &s) { return s.kind == LetterStroke::OpenDot; });
+        return letter;
+    }
+
+    // Characters each in a thin box, followed by the Tamlo letters that spell them;
+    // a character without a spelling (punctuation) stands in its box alone.
+    void spell(const PageElement &e)
+    {
+        const double size = e.box.width();
+        const double letterSize = e.letterSize > 0 ? e.letterSize : size * 0.55;
+        const double inset = size * 0.08;
+        double x = e.box.left();
+        for (const QString &c : spelledCharacters(e.name)) {
+            const QRectF box(x, e.box.top(), size, size);
+            m_p.setPen(QPen(e.frame, penWidth(std::max(0.6, size / 30)), Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+            m_p.setBrush(Qt::NoBrush);
+            m_p.drawRect(box);
+            PageElement ink = e;
+            ink.kind = Kind::Character;
+            ink.name = c;
+            ink.box = box.adjusted(inset, inset, -inset, -inset);
+            character(ink);
+            double end = box.right();
+            if (const QStringList *letters = m_book.spellings().letters(c)) {
+                end += letterSize * 0.25;
+                for (const QString &id : *letters) {
+                    if (const TamloLetter *letter = m_in.alphabet.letter(id))
+                        drawLetter(m_p, *letter, QRectF(end, box.center().y() - letterSize / 2, letterSize, letterSize),
+                                   e.colour);
+                    end += letterSize * 1.15;
+                }
+            }
+            x = e.pitch > 0 ? x + e.pitch : end + size * 0.3;
         }
     }
 

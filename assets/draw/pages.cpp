@@ -34,7 +34,7 @@ constexpr QStringView kShapeOptions = u"colour fill gradient width radius label 
 const Grammar kGrammar[] = {
     {u"text",     Kind::Text,      u"X Y \"TEXT\"",       kTextOptions,                          u"bold vertical"},
     {u"then",     Kind::Then,      u"\"TEXT\"",           kTextOptions,                          u"bold"},
-    {u"letter",   Kind::Letter,    u"ID X Y SIZE",        u"colour id",                          u""},
+    {u"letter",   Kind::Letter,    u"ID X Y SIZE",        u"colour id",                          u"bare"},
     {u"key",      Kind::Key,       u"K X Y W H",          u"id",                                 u"plain"},
     {u"keyboard", Kind::Keyboard,  u"X Y W H",            u"id",                                 u"plain"},
     {u"char",     Kind::Character, u"C X Y SIZE",         u"colour strokes id",                  u""},
@@ -48,6 +48,7 @@ const Grammar kGrammar[] = {
     {u"burst",    Kind::Burst,     u"P R COUNT",          u"colour fill gradient width inner rotate jag", u""},
     {u"table",    Kind::Table,     u"X Y WIDTHS HEIGHTS", u"colour width fill id",               u""},
     {u"show",     Kind::Show,      u"PAGE P P P P",       u"",                                   u""},
+    {u"spell",    Kind::Spell,     u"\"TEXT\" X Y SIZE",    u"colour frame letters pitch",         u""},
 };
 // clang-format on
 
@@ -225,6 +226,17 @@ bool pageFamily(Family f)
 
 } // namespace
 
+QStringList spelledCharacters(const QString &text)
+{
+    QStringList characters;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        characters << text.mid(i, length);
+        i += length - 1;
+    }
+    return characters;
+}
+
 // Where the keys of a miniature keyboard stand, in three rows of 10, 9 and 7, each
 // row set in from the left as on a real keyboard.
 std::vector<std::pair<QChar, QRectF>> keyboardKeys(const QRectF &box)
@@ -360,7 +372,7 @@ std::optional<PageBook> PageBook::parse(const QString &text, const QString &file
                         return fail(n, QStringLiteral("%1=%2: %3 expected").arg(key, value, what));
                     };
                     if (key == u"colour" || key == u"strike" || key == u"outline" || key == u"shadow" ||
-                        key == u"label-colour") {
+                        key == u"label-colour" || key == u"frame") {
                         const auto c = colour(value);
                         if (!c)
                             return badValue(QStringLiteral("a colour (#RRGGBB or a name such as orangered)"));
@@ -368,6 +380,7 @@ std::optional<PageBook> PageBook::parse(const QString &text, const QString &file
                          : key == u"strike"  ? e.strike
                          : key == u"outline" ? e.outline
                          : key == u"shadow"  ? e.shadow
+                         : key == u"frame"   ? e.frame
                                              : e.labelColour) = *c;
                     } else if (key == u"fill") {
                         fillText = value;
@@ -433,6 +446,10 @@ std::optional<PageBook> PageBook::parse(const QString &text, const QString &file
                             e.rotate = *v;
                         } else if (key == u"jag") {
                             e.jag = *v;
+                        } else if (key == u"letters") {
+                            e.letterSize = *v;
+                        } else if (key == u"pitch") {
+                            e.pitch = *v;
                         }
                         if (*v < 0 && key != u"rotate")
                             return badValue(QStringLiteral("a number not below 0"));
@@ -450,6 +467,8 @@ std::optional<PageBook> PageBook::parse(const QString &text, const QString &file
                         e.dashed = true;
                     else if (t.text == u"curved")
                         e.curved = true;
+                    else if (t.text == u"bare")
+                        e.bare = true;
                     continue;
                 }
             }
@@ -643,6 +662,19 @@ std::optional<PageBook> PageBook::parse(const QString &text, const QString &file
             e.box = QRectF((*xy)[0], (*xy)[1], w, h);
             break;
         }
+        case Kind::Spell: {
+            const auto t = textArgument(0);
+            const auto v = numbersFrom(1, 3);
+            if (!t || t->isEmpty() || !v || !exactly(4))
+                return fail(n, usage);
+            e.name = *t;
+            e.box = QRectF((*v)[0], (*v)[1], (*v)[2], (*v)[2]);
+            if (!e.frame.isValid())
+                e.frame = Qt::red;
+            if (!e.colour.isValid())
+                e.colour = Qt::black;
+            break;
+        }
         case Kind::Show: {
             if (!exactly(5) || arguments[0].quoted)
                 return fail(n, usage);
@@ -751,6 +783,19 @@ QStringList PageBook::check(const Alphabet &alphabet, StrokeOutlines &outlines) 
                     faults << where + QStringLiteral("there is no page %1 to show").arg(e.name);
                 else if (shows(e.name, name))
                     faults << where + QStringLiteral("%1 would show %2 inside itself").arg(e.name, name);
+            }
+            if (e.kind == Kind::Spell) {
+                for (const QString &character : spelledCharacters(e.name)) {
+                    outlines.strokes(character);
+                    const QStringList *letters = m_spellings.letters(character);
+                    if (!letters && character.front().isLetter())
+                        faults << where + QStringLiteral("%1 has no spelling").arg(character);
+                    for (const QString &id : letters ? *letters : QStringList())
+                        if (!alphabet.letter(id))
+                            faults << where + QStringLiteral("%1 is spelled with %2, which is no Tamlo letter")
+                                                  .arg(character, id);
+                }
+                continue;
             }
             if (e.kind != Kind::Character)
                 continue;

@@ -3,6 +3,7 @@
 #include "alphabet.h"
 #include "fonts.h"
 #include "outlines.h"
+#include "spellings.h"
 
 #include <QColor>
 #include <QPointF>
@@ -55,7 +56,8 @@ struct PageElement
         Path,
         Burst,
         Table,
-        Show
+        Show,
+        Spell
     };
     enum class Font { Ming, Sans };
     enum class Align { Left, Centre, Right };
@@ -94,6 +96,7 @@ struct PageElement
 
     bool outlined = true;        // shapes: whether their outline is drawn
     bool plain = false;          // key caps: the main letter only
+    bool bare = false;           // letters: without their open dots
     int count = 0;               // a burst's spikes
     double inner = 0;            // a burst's inner radius, as a share of the outer one
     double rotate = 0;           // degrees
@@ -101,11 +104,17 @@ struct PageElement
     std::vector<double> columns; // a table's column widths
     std::vector<double> rows;    // a table's row heights
     std::vector<StrokeColour> strokeColours;
+    QColor frame;          // spelled characters: their boxes
+    double letterSize = 0; // spelled characters: their letters; 0: from the box
+    double pitch = 0;      // spelled characters: from one box to the next; 0: each after the last's letters
 };
 
 // Where the keys of a miniature keyboard in the box stand: three rows of 10, 9
 // and 7 in QWERTY order, each row set in from the left as on a real keyboard.
 std::vector<std::pair<QChar, QRectF>> keyboardKeys(const QRectF &box);
+
+// The characters of a text, one by one (a character beyond the first plane as one).
+QStringList spelledCharacters(const QString &text);
 
 struct Page
 {
@@ -142,8 +151,13 @@ public:
     // Faults of the pages against the letters and the outline data, each as
     // "file:line: what": a letter the alphabet lacks, a page shown that the book
     // lacks, a stroke number the character does not have, stroke colours for a
-    // character without an outline. Every character is looked up, and so recorded.
+    // character without an outline, a spelled character the spellings lack. Every
+    // character is looked up, and so recorded.
     QStringList check(const Alphabet &alphabet, StrokeOutlines &outlines) const;
+
+    // The spellings that "spell" elements draw their letters from.
+    void setSpellings(Spellings spellings) { m_spellings = std::move(spellings); }
+    const Spellings &spellings() const { return m_spellings; }
 
     // Draws the named page in its own coordinates over (0, 0, width, height).
     void paint(QPainter &p, const QString &name, const PageInputs &inputs) const;
@@ -153,6 +167,7 @@ private:
     bool shows(const QString &from, const QString &target) const;
 
     std::map<QString, Page> m_pages;
+    Spellings m_spellings;
 };
 
 } // namespace tutor::assets

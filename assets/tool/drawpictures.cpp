@@ -4,11 +4,11 @@
 // size of its panels; and the window icon as a Windows icon file and a PNG, and,
 // for the desktop's icon theme, as brevik-N.png at each size N given to --icon-sizes.
 //
-//   drawpictures --letters FILE --charts DIR --pages DIR --outlines DIR ... --ming FILE --sans FILE
-//                --sans-bold FILE --out DIR [--icon-sizes N,N,...]
+//   drawpictures --letters FILE --charts DIR --pages DIR --spellings FILE --outlines DIR ... --ming FILE
+//                --sans FILE --sans-bold FILE --out DIR [--icon-sizes N,N,...]
 //   drawpictures --letters FILE --ming FILE --sans FILE --sans-bold FILE --contact-sheet PNG
-//   drawpictures --letters FILE --charts DIR --pages DIR --outlines DIR ... --ming FILE --sans FILE
-//                --sans-bold FILE --page-sheet DIR
+//   drawpictures --letters FILE --charts DIR --pages DIR --spellings FILE --outlines DIR ... --ming FILE
+//                --sans FILE --sans-bold FILE --page-sheet DIR
 //
 // The second form draws only a sheet of all Tamlo letters, large and named, at
 // the sizes they are used at, for people to check them by eye; the third only
@@ -146,6 +146,7 @@ int main(int argc, char *argv[])
          {u"letters"_s, u"The Tamlo letters' data file."_s, u"file"_s},
          {u"charts"_s, u"The folder of chart data files."_s, u"dir"_s},
          {u"pages"_s, u"The folder of page files."_s, u"dir"_s},
+         {u"spellings"_s, u"The worked examples' spellings in Tamlo letters."_s, u"file"_s},
          {u"outlines"_s, u"A folder of character outlines; the first given that has a character wins."_s, u"dir"_s},
          {u"contact-sheet"_s, u"Draw only the sheet of all letters, to this PNG."_s, u"file"_s},
          {u"page-sheet"_s, u"Draw only the sheets of all pages, into this folder."_s, u"dir"_s},
@@ -163,12 +164,12 @@ int main(int argc, char *argv[])
             fail(QStringLiteral("--icon-sizes: %1 is not a size from 16 to 1024").arg(item));
         iconSizes.append(size);
     }
-    for (const char *option :
-         {"ming", "sans", "sans-bold", "letters",
-          sheetOnly       ? "contact-sheet"
-          : pageSheetOnly ? "page-sheet"
-                          : "out",
-          sheetOnly ? "ming" : "charts", sheetOnly ? "ming" : "outlines", sheetOnly ? "ming" : "pages"})
+    for (const char *option : {"ming", "sans", "sans-bold", "letters",
+                               sheetOnly       ? "contact-sheet"
+                               : pageSheetOnly ? "page-sheet"
+                                               : "out",
+                               sheetOnly ? "ming" : "charts", sheetOnly ? "ming" : "outlines",
+                               sheetOnly ? "ming" : "pages", sheetOnly ? "ming" : "spellings"})
         if (parser.value(QLatin1StringView(option)).isEmpty())
             fail(QStringLiteral("--%1 is missing").arg(QLatin1StringView(option)));
 
@@ -212,6 +213,12 @@ int main(int argc, char *argv[])
     std::optional<PageBook> pages = PageBook::load(parser.value(u"pages"_s), &error);
     if (!pages)
         fail(error);
+    std::optional<Spellings> spellings = Spellings::load(parser.value(u"spellings"_s), &error);
+    if (!spellings)
+        fail(error);
+    if (const QStringList faults = spellings->check(*alphabet); !faults.isEmpty())
+        fail(faults.join(u'\n'));
+    pages->setSpellings(std::move(*spellings));
     if (const QStringList faults = pages->check(*alphabet, outlines); !faults.isEmpty())
         fail(faults.join(u'\n'));
 
