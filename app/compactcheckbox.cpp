@@ -38,7 +38,7 @@ void CompactCheckBox::paintEvent(QPaintEvent *)
     const QColor ink = palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText);
     if (font().bold() && !hasBoldFace(font())) {
         // The regular face's outlines, filled and then traced with a pen about a
-        // sixteenth of the type size wide: the stems thicken by that much.
+        // twelfth of the type size wide: the stems thicken by that much.
         QFont regular = font();
         regular.setBold(false);
         const QFontMetrics regularMetrics(regular);
@@ -48,7 +48,7 @@ void CompactCheckBox::paintEvent(QPaintEvent *)
                      text());
         painter.setRenderHint(QPainter::Antialiasing);
         painter.fillPath(path, ink);
-        painter.strokePath(path, QPen(ink, std::max(0.8, QFontInfo(regular).pixelSize() / 16.0)));
+        painter.strokePath(path, QPen(ink, std::max(1.0, QFontInfo(regular).pixelSize() / 12.0)));
         painter.setRenderHint(QPainter::Antialiasing, false);
     } else {
         painter.setPen(ink);
