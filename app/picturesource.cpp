@@ -16,7 +16,8 @@ PictureSource &PictureSource::instance()
 }
 
 PictureSource::PictureSource()
-    : m_worker(std::async(std::launch::async, [this] { prepare(); }))
+    : m_firstFrame(m_firstFrameReady.get_future())
+    , m_worker(std::async(std::launch::async, [this] { prepare(); }))
 {}
 
 PictureSource::~PictureSource()
@@ -27,16 +28,25 @@ PictureSource::~PictureSource()
 
 void PictureSource::prepare()
 {
-    assets::PictureDrawer *drawer = assets::embeddedPictures();
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    if (!drawer || !screen)
-        return;
-    const qreal ratio = screen->devicePixelRatio();
+    // The first frame's pictures from a drawer of their own, which needs only a
+    // part of the data; then the whole, for every other picture.
+    {
+        const std::unique_ptr<assets::PictureDrawer> drawer = assets::firstFramePictures();
+        const QScreen *screen = QGuiApplication::primaryScreen();
+        if (drawer && screen)
+            prepareFirstFrame(*drawer, screen->devicePixelRatio());
+    }
+    m_firstFrameReady.set_value();
+    assets::embeddedPictures();
+}
+
+void PictureSource::prepareFirstFrame(assets::PictureDrawer &drawer, qreal ratio)
+{
     for (const assets::Picture &picture : assets::catalogue()) {
         if (picture.family != assets::Family::LetterKey && picture.family != assets::Family::Background)
             continue;
         const assets::PanelSize panel = assets::panelSizeOf(picture);
-        QImage image = drawer->render(
+        QImage image = drawer.render(
             picture, QSize(int(std::lround(panel.width * ratio)), int(std::lround(panel.height * ratio))));
         const std::lock_guard lock(m_lock);
         m_early.emplace(picture.name, std::move(image));
@@ -52,7 +62,7 @@ assets::PictureDrawer *PictureSource::drawer(QString *error)
 
 QImage PictureSource::image(const assets::Picture &picture, QSize pixels)
 {
-    assets::PictureDrawer *pictures = drawer();
+    m_firstFrame.wait();
     {
         const std::lock_guard lock(m_lock);
         const auto early = m_early.find(picture.name);
@@ -63,6 +73,7 @@ QImage PictureSource::image(const assets::Picture &picture, QSize pixels)
                 return image;
         }
     }
+    assets::PictureDrawer *pictures = drawer();
     return pictures ? pictures->render(picture, pixels) : QImage();
 }
 

@@ -16,11 +16,11 @@ struct Picture;
 } // namespace assets
 
 // Where the window's pictures come from. The first call of instance() starts a
-// worker thread that loads what the pictures are drawn with and draws the ones the
-// window shows from its first frame (the letter keys and the background) at the
-// screen's device pixels, while the window itself is being built; main() calls it
-// first thing. Every other picture is drawn on the window's thread when its panel
-// is first painted after being shown.
+// worker thread that draws the pictures the window shows from its first frame (the
+// letter keys and the background) at the screen's device pixels, while the window
+// itself is being built, and then loads what every other picture is drawn with;
+// the program calls it first thing. Every other picture is drawn on the window's
+// thread whenever its panel is painted.
 class PictureSource final
 {
 public:
@@ -38,10 +38,13 @@ private:
     PictureSource();
     ~PictureSource();
     void prepare();
+    void prepareFirstFrame(assets::PictureDrawer &drawer, qreal ratio);
 
-    std::future<void> m_worker;
     std::mutex m_lock;
     std::map<std::string_view, QImage> m_early;
+    std::promise<void> m_firstFrameReady;
+    std::future<void> m_firstFrame;
+    std::future<void> m_worker; // last: it starts at once, using the members above
 };
 
 } // namespace tutor

@@ -31,15 +31,34 @@ QByteArray builtInFont(const QString &name)
     return QByteArray::fromRawData(reinterpret_cast<const char *>(resource.data()), qsizetype(resource.size()));
 }
 
+struct Fonts
+{
+    std::optional<DrawingFonts> fonts;
+    QString error;
+};
+
+// Loaded once, whichever drawer asks first.
+const Fonts &builtInFonts()
+{
+    static const Fonts loaded = [] {
+        registerPictureData();
+        Fonts result;
+        result.fonts =
+            DrawingFonts::fromData(builtInFont(QStringLiteral("ming.ttf")), builtInFont(QStringLiteral("sans.ttf")),
+                                   builtInFont(QStringLiteral("sans-bold.ttf")), &result.error);
+        return result;
+    }();
+    return loaded;
+}
+
 Loaded load()
 {
-    registerPictureData();
     Loaded result;
-    std::optional<DrawingFonts> fonts =
-        DrawingFonts::fromData(builtInFont(QStringLiteral("ming.ttf")), builtInFont(QStringLiteral("sans.ttf")),
-                               builtInFont(QStringLiteral("sans-bold.ttf")), &result.error);
-    if (!fonts)
+    const Fonts &fonts = builtInFonts();
+    if (!fonts.fonts) {
+        result.error = fonts.error;
         return result;
+    }
     std::optional<Alphabet> alphabet = Alphabet::load(QStringLiteral(":/data/tamlo-letters.txt"), &result.error);
     if (!alphabet)
         return result;
@@ -58,7 +77,7 @@ Loaded load()
         result.error = QStringLiteral("the built-in character outlines are missing");
         return result;
     }
-    result.drawer = std::make_unique<PictureDrawer>(std::move(*fonts), std::move(*alphabet), std::move(*charts),
+    result.drawer = std::make_unique<PictureDrawer>(*fonts.fonts, std::move(*alphabet), std::move(*charts),
                                                     std::move(*pages), StrokeOutlines::fromCompact(outlines.readAll()));
     return result;
 }
@@ -71,6 +90,21 @@ PictureDrawer *embeddedPictures(QString *error)
     if (error)
         *error = loaded.error;
     return loaded.drawer.get();
+}
+
+std::unique_ptr<PictureDrawer> firstFramePictures()
+{
+    const Fonts &fonts = builtInFonts();
+    QString error;
+    std::optional<Alphabet> alphabet = Alphabet::load(QStringLiteral(":/data/tamlo-letters.txt"), &error);
+    QFile banner(QStringLiteral(":/data/pages/Image1.txt"));
+    if (!fonts.fonts || !alphabet || !banner.open(QIODevice::ReadOnly))
+        return nullptr;
+    std::optional<PageBook> page = PageBook::parse(QString::fromUtf8(banner.readAll()), banner.fileName(), &error);
+    if (!page)
+        return nullptr;
+    return std::make_unique<PictureDrawer>(*fonts.fonts, std::move(*alphabet), ChartBook(), std::move(*page),
+                                           StrokeOutlines::fromCompact({}));
 }
 
 } // namespace tutor::assets

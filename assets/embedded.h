@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <memory>
+
 namespace tutor::assets {
 
 // The drawer of the program's own pictures, from what is built into the program:
@@ -14,5 +16,11 @@ namespace tutor::assets {
 // Loads on the first call (safe from any thread). Null, with the reason in error,
 // when the built-in data is damaged: a broken build.
 PictureDrawer *embeddedPictures(QString *error = nullptr);
+
+// A drawer of the pictures the window shows from its first frame, the letter keys
+// and the background, from the least it takes to draw them (the fonts, the letters
+// and the background's page): ready sooner than the whole. Null where the whole
+// would fail.
+std::unique_ptr<PictureDrawer> firstFramePictures();
 
 } // namespace tutor::assets

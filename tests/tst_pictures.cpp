@@ -292,12 +292,12 @@ private slots:
     {
         QFETCH(QString, panel);
         QWidget *w = m_window->widget(*controlNamed(panel));
-        const QImage shown = showOnly(panel).scaled(w->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        const QImage expected =
-            cataloguePicture(panel).scaled(w->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         // The whole picture, stretched corner to corner: the screen's sharp drawing
-        // and the catalogue picture smoothly enlarged differ only in sharpness.
-        QCOMPARE(shown.size(), w->size());
+        // and the catalogue picture differ only in sharpness, which no longer
+        // counts at a quarter of the panel's size each way.
+        const QSize small = w->size() / 4;
+        const QImage shown = showOnly(panel).scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const QImage expected = cataloguePicture(panel).scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         double total = 0;
         for (int y = 0; y < shown.height(); ++y)
             for (int x = 0; x < shown.width(); ++x) {
@@ -305,7 +305,7 @@ private slots:
                 total += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
             }
         const double mean = total / (3.0 * shown.width() * shown.height());
-        QVERIFY2(mean < 12, qPrintable(u"%1: mean difference %2"_s.arg(panel).arg(mean)));
+        QVERIFY2(mean < 8, qPrintable(u"%1: mean difference %2"_s.arg(panel).arg(mean)));
     }
 };
 
