@@ -72,6 +72,11 @@ Loaded load()
     if (!spellings)
         return result;
     pages->setSpellings(std::move(*spellings));
+    std::optional<RadicalList> radicals = RadicalList::load(QStringLiteral(":/data/radicals.txt"), &result.error);
+    if (!radicals)
+        return result;
+    pages->setRadicals(std::move(*radicals));
+    pages->setCharts(*charts);
     QFile outlines(QStringLiteral(":/data/outlines.txt"));
     if (!outlines.open(QIODevice::ReadOnly)) {
         result.error = QStringLiteral("the built-in character outlines are missing");

@@ -76,6 +76,10 @@ private slots:
             QTest::newRow(name.constData()) << (i == 3 || i == 10);
         }
         QTest::newRow("Wk1") << true;
+        QTest::newRow("DMA") << false;
+        QTest::newRow("DMB") << false;
+        for (int i = 1; i <= 11; ++i)
+            QTest::addRow("HD%d", i) << false;
     }
 
     void drawnFromTheirPages()

@@ -286,6 +286,12 @@ void drawCard(QPainter &p, const QRect &r, const Chart &chart, const ChartCard &
 
 } // namespace
 
+void paintChartCharacter(QPainter &p, const ChartEntry &entry, const QRectF &box, const ChartInputs &inputs,
+                         bool conversion)
+{
+    drawCharacter(p, entry, box, inputs, conversion);
+}
+
 void paintChart(QPainter &p, const Picture &picture, const Chart &chart, const ChartInputs &inputs)
 {
     const QRect image(0, 0, picture.width, picture.height);

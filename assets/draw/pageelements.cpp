@@ -4,6 +4,7 @@
 
 #include "device.h"
 #include "keycaps.h"
+#include "pagetables.h"
 #include "text.h"
 
 #include <QFontMetricsF>
@@ -168,6 +169,8 @@ private:
         case Kind::Table: table(e); break;
         case Kind::Show: show(e); break;
         case Kind::Spell: spell(e); break;
+        case Kind::Fragment: paintChartFragment(m_p, e, m_book.charts(), m_in); break;
+        case Kind::Radicals: paintRadicalTable(m_p, e, m_book.radicals(), m_in); break;
         }
     }
 

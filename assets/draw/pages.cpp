@@ -1,6 +1,7 @@
 #include "pages.h"
 
 #include "catalogue.h"
+#include "pagetables.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,6 +50,8 @@ const Grammar kGrammar[] = {
     {u"table",    Kind::Table,     u"X Y WIDTHS HEIGHTS", u"colour width fill id",               u""},
     {u"show",     Kind::Show,      u"PAGE P P P P",       u"",                                   u""},
     {u"spell",    Kind::Spell,     u"\"TEXT\" X Y SIZE",    u"colour frame letters pitch",         u""},
+    {u"fragment", Kind::Fragment,  u"CHART LETTER X Y W H", u"rows id",                          u""},
+    {u"radicals", Kind::Radicals,  u"STROKES X Y W H",    u"part size",                          u""},
 };
 // clang-format on
 
@@ -450,6 +453,10 @@ std::optional<PageBook> PageBook::parse(const QString &text, const QString &file
                             e.letterSize = *v;
                         } else if (key == u"pitch") {
                             e.pitch = *v;
+                        } else if (key == u"rows" || key == u"part") {
+                            if (*v < 1 || *v > 20 || *v != std::floor(*v))
+                                return badValue(QStringLiteral("a whole number from 1 to 20"));
+                            (key == u"rows" ? e.rowCount : e.part) = int(*v);
                         }
                         if (*v < 0 && key != u"rotate")
                             return badValue(QStringLiteral("a number not below 0"));
@@ -675,6 +682,35 @@ std::optional<PageBook> PageBook::parse(const QString &text, const QString &file
                 e.colour = Qt::black;
             break;
         }
+        case Kind::Fragment: {
+            static const QRegularExpression chart(QStringLiteral("^Show_[A-Z]$"));
+            const auto v = numbersFrom(2, 4);
+            if (!v || !exactly(6) || arguments[0].quoted || arguments[1].quoted)
+                return fail(n, usage);
+            if (!chart.match(arguments[0].text).hasMatch())
+                return fail(n,
+                            QStringLiteral("\"%1\" is not a conversion chart such as Show_A").arg(arguments[0].text));
+            if (!letterId.match(arguments[1].text).hasMatch())
+                return fail(n, QStringLiteral("\"%1\" is not a Tamlo letter such as A-1").arg(arguments[1].text));
+            e.name = arguments[0].text;
+            e.text = arguments[1].text;
+            e.box = QRectF((*v)[0], (*v)[1], (*v)[2], (*v)[3]);
+            break;
+        }
+        case Kind::Radicals: {
+            static const QRegularExpression counts(QStringLiteral("^([0-9]+)(?:-([0-9]+))?$"));
+            const auto m =
+                arguments.empty() || arguments[0].quoted ? QRegularExpressionMatch() : counts.match(arguments[0].text);
+            const auto v = numbersFrom(1, 4);
+            if (!m.hasMatch() || !v || !exactly(5))
+                return fail(n, usage + u" (STROKES: a stroke count, or two joined by -, such as 11-17)");
+            e.strokesFrom = m.captured(1).toInt();
+            e.strokesTo = m.hasCaptured(2) ? m.captured(2).toInt() : e.strokesFrom;
+            if (e.strokesFrom < 1 || e.strokesTo < e.strokesFrom)
+                return fail(n, QStringLiteral("the stroke counts %1 go up from 1").arg(arguments[0].text));
+            e.box = QRectF((*v)[0], (*v)[1], (*v)[2], (*v)[3]);
+            break;
+        }
         case Kind::Show: {
             if (!exactly(5) || arguments[0].quoted)
                 return fail(n, usage);
@@ -698,6 +734,17 @@ std::optional<PageBook> PageBook::parse(const QString &text, const QString &file
             if (e.kind == Kind::Keyboard)
                 for (const auto &[key, box] : keyboardKeys(e.box))
                     anchors.add(*id + u':' + key, box);
+            if (e.kind == Kind::Fragment) {
+                // The Tamlo letter, each entry's character and its two code letters.
+                const FragmentLayout layout = fragmentLayout(e.box, e.rowCount);
+                anchors.add(*id + u":letter", layout.letter);
+                for (const FragmentCell &cell : layout.cells) {
+                    const QString at = *id + QStringLiteral(":r%1c%2").arg(cell.row).arg(cell.column);
+                    anchors.add(at, cell.character);
+                    anchors.add(at + u"k1", cell.code[0]);
+                    anchors.add(at + u"k2", cell.code[1]);
+                }
+            }
             if (e.kind == Kind::Table) {
                 double y = e.box.top();
                 for (std::size_t r = 0; r < e.rows.size(); ++r) {
@@ -797,6 +844,31 @@ QStringList PageBook::check(const Alphabet &alphabet, StrokeOutlines &outlines) 
                 }
                 continue;
             }
+            // Chart fragments and radical tables are checked once the book has the
+            // charts and the list of radicals they are drawn from.
+            if (e.kind == Kind::Fragment && !m_charts.charts().empty()) {
+                const Chart *chart = m_charts.chart(e.name);
+                const auto rows = fragmentEntries(e, m_charts);
+                if (!chart)
+                    faults << where + QStringLiteral("there is no chart %1").arg(e.name);
+                else if (rows.empty())
+                    faults << where + QStringLiteral("%1 has no entries of %2").arg(e.name, e.text);
+                else if (int(rows.size()) < e.rowCount)
+                    faults << where + QStringLiteral("%1 has only %2 rows of %3, not %4")
+                                          .arg(e.name)
+                                          .arg(rows.size())
+                                          .arg(e.text)
+                                          .arg(e.rowCount);
+                for (const auto &row : rows)
+                    for (const ChartEntry *entry : row)
+                        outlines.strokes(entry->character);
+                continue;
+            }
+            if (e.kind == Kind::Radicals && !m_radicals.forms().empty()) {
+                if (const QString fault = radicalTableFault(e, m_radicals); !fault.isEmpty())
+                    faults << where + fault;
+                continue;
+            }
             if (e.kind != Kind::Character)
                 continue;
             const auto &strokes = outlines.strokes(e.name);
@@ -815,6 +887,7 @@ QStringList PageBook::check(const Alphabet &alphabet, StrokeOutlines &outlines) 
                                               .arg(i);
         }
     }
+    faults << m_radicals.check(alphabet);
     return faults;
 }
 

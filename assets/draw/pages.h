@@ -1,8 +1,10 @@
 #pragma once
 
 #include "alphabet.h"
+#include "charts.h"
 #include "fonts.h"
 #include "outlines.h"
+#include "radicals.h"
 #include "spellings.h"
 
 #include <QColor>
@@ -57,7 +59,9 @@ struct PageElement
         Burst,
         Table,
         Show,
-        Spell
+        Spell,
+        Fragment,
+        Radicals
     };
     enum class Font { Ming, Sans };
     enum class Align { Left, Centre, Right };
@@ -107,6 +111,10 @@ struct PageElement
     QColor frame;          // spelled characters: their boxes
     double letterSize = 0; // spelled characters: their letters; 0: from the box
     double pitch = 0;      // spelled characters: from one box to the next; 0: each after the last's letters
+    int rowCount = 1;      // chart fragments (name: the chart, text: the Tamlo letter): rows of entries shown
+    int strokesFrom = 0;   // radical tables: the stroke counts of their groups, from
+    int strokesTo = 0;     // and to,
+    int part = 1;          // and the page of each group they show
 };
 
 // Where the keys of a miniature keyboard in the box stand: three rows of 10, 9
@@ -151,13 +159,22 @@ public:
     // Faults of the pages against the letters and the outline data, each as
     // "file:line: what": a letter the alphabet lacks, a page shown that the book
     // lacks, a stroke number the character does not have, stroke colours for a
-    // character without an outline, a spelled character the spellings lack. Every
-    // character is looked up, and so recorded.
+    // character without an outline, a spelled character the spellings lack; once the
+    // book has its charts and list of radicals, a chart fragment of a chart or letter
+    // the charts lack, a radical table of groups the list lacks or of more forms than
+    // its box holds, a letter of the list the alphabet lacks. Every character is
+    // looked up, and so recorded.
     QStringList check(const Alphabet &alphabet, StrokeOutlines &outlines) const;
 
     // The spellings that "spell" elements draw their letters from.
     void setSpellings(Spellings spellings) { m_spellings = std::move(spellings); }
     const Spellings &spellings() const { return m_spellings; }
+    // The charts that "fragment" elements show entries of, and the list of
+    // radicals that "radicals" elements lay out.
+    void setCharts(ChartBook charts) { m_charts = std::move(charts); }
+    const ChartBook &charts() const { return m_charts; }
+    void setRadicals(RadicalList radicals) { m_radicals = std::move(radicals); }
+    const RadicalList &radicals() const { return m_radicals; }
 
     // Draws the named page in its own coordinates over (0, 0, width, height).
     void paint(QPainter &p, const QString &name, const PageInputs &inputs) const;
@@ -168,6 +185,8 @@ private:
 
     std::map<QString, Page> m_pages;
     Spellings m_spellings;
+    ChartBook m_charts;
+    RadicalList m_radicals;
 };
 
 } // namespace tutor::assets

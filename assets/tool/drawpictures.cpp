@@ -4,11 +4,11 @@
 // size of its panels; and the window icon as a Windows icon file and a PNG, and,
 // for the desktop's icon theme, as brevik-N.png at each size N given to --icon-sizes.
 //
-//   drawpictures --letters FILE --charts DIR --pages DIR --spellings FILE --outlines DIR ... --ming FILE
-//                --sans FILE --sans-bold FILE --out DIR [--icon-sizes N,N,...]
+//   drawpictures --letters FILE --charts DIR --pages DIR --spellings FILE --radicals FILE --outlines DIR ...
+//                --ming FILE --sans FILE --sans-bold FILE --out DIR [--icon-sizes N,N,...]
 //   drawpictures --letters FILE --ming FILE --sans FILE --sans-bold FILE --contact-sheet PNG
-//   drawpictures --letters FILE --charts DIR --pages DIR --spellings FILE --outlines DIR ... --ming FILE
-//                --sans FILE --sans-bold FILE --page-sheet DIR
+//   drawpictures --letters FILE --charts DIR --pages DIR --spellings FILE --radicals FILE --outlines DIR ...
+//                --ming FILE --sans FILE --sans-bold FILE --page-sheet DIR
 //
 // The second form draws only a sheet of all Tamlo letters, large and named, at
 // the sizes they are used at, for people to check them by eye; the third only
@@ -147,6 +147,7 @@ int main(int argc, char *argv[])
          {u"charts"_s, u"The folder of chart data files."_s, u"dir"_s},
          {u"pages"_s, u"The folder of page files."_s, u"dir"_s},
          {u"spellings"_s, u"The worked examples' spellings in Tamlo letters."_s, u"file"_s},
+         {u"radicals"_s, u"The radicals of the radical tables, with their Tamlo letters."_s, u"file"_s},
          {u"outlines"_s, u"A folder of character outlines; the first given that has a character wins."_s, u"dir"_s},
          {u"contact-sheet"_s, u"Draw only the sheet of all letters, to this PNG."_s, u"file"_s},
          {u"page-sheet"_s, u"Draw only the sheets of all pages, into this folder."_s, u"dir"_s},
@@ -164,12 +165,13 @@ int main(int argc, char *argv[])
             fail(QStringLiteral("--icon-sizes: %1 is not a size from 16 to 1024").arg(item));
         iconSizes.append(size);
     }
-    for (const char *option : {"ming", "sans", "sans-bold", "letters",
-                               sheetOnly       ? "contact-sheet"
-                               : pageSheetOnly ? "page-sheet"
-                                               : "out",
-                               sheetOnly ? "ming" : "charts", sheetOnly ? "ming" : "outlines",
-                               sheetOnly ? "ming" : "pages", sheetOnly ? "ming" : "spellings"})
+    for (const char *option :
+         {"ming", "sans", "sans-bold", "letters",
+          sheetOnly       ? "contact-sheet"
+          : pageSheetOnly ? "page-sheet"
+                          : "out",
+          sheetOnly ? "ming" : "charts", sheetOnly ? "ming" : "outlines", sheetOnly ? "ming" : "pages",
+          sheetOnly ? "ming" : "spellings", sheetOnly ? "ming" : "radicals"})
         if (parser.value(QLatin1StringView(option)).isEmpty())
             fail(QStringLiteral("--%1 is missing").arg(QLatin1StringView(option)));
 
@@ -219,6 +221,11 @@ int main(int argc, char *argv[])
     if (const QStringList faults = spellings->check(*alphabet); !faults.isEmpty())
         fail(faults.join(u'\n'));
     pages->setSpellings(std::move(*spellings));
+    std::optional<RadicalList> radicals = RadicalList::load(parser.value(u"radicals"_s), &error);
+    if (!radicals)
+        fail(error);
+    pages->setRadicals(std::move(*radicals));
+    pages->setCharts(*charts);
     if (const QStringList faults = pages->check(*alphabet, outlines); !faults.isEmpty())
         fail(faults.join(u'\n'));
 
