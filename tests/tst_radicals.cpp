@@ -43,7 +43,7 @@ QHash<QString, QString> unihan(const QString &path, const QByteArray &field)
 
 // The code a part of a character takes: the whole code up to three letters, else
 // the first, the second and the last.
-QString asPart(const QString &code)
+QString componentCode(const QString &code)
 {
     return code.size() <= 3 ? code : code.left(2) + code.back();
 }
@@ -125,11 +125,12 @@ private slots:
             const QString where = m_radicals->file() + u':' + QString::number(f.line) + u": " + id;
             const QString dictionary = m_cangjie.value(f.form);
             if (differ.contains(id)) {
-                QVERIFY2(!dictionary.isEmpty() && asPart(dictionary) != f.code(),
+                QVERIFY2(!dictionary.isEmpty() && componentCode(dictionary) != f.code(),
                          qPrintable(where + u" agrees with the dictionary after all"));
                 used << id;
             } else if (!dictionary.isEmpty()) {
-                QVERIFY2(asPart(dictionary) == f.code(), qPrintable(where + u": the dictionary gives " + dictionary));
+                QVERIFY2(componentCode(dictionary) == f.code(),
+                         qPrintable(where + u": the dictionary gives " + dictionary));
             }
             if (differ.contains(id) || dictionary.isEmpty())
                 QVERIFY2(!f.example.isEmpty(), qPrintable(where + u" needs a character it stands in"));
