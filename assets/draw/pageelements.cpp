@@ -638,14 +638,25 @@ private:
         }
         QPainterPath glyphs;
         // Text in one colour goes through the font engine, which renders its glyphs
-        // at the device's pixels from a cache; outlined, shaded and bold Chinese
-        // text (the Ming face has no bold) is drawn as the outlines of its glyphs.
+        // at the device's pixels from a cache; outlined text, and bold Chinese small
+        // on the device, is drawn as the outlines of its glyphs.
         const bool plain = !e.outline.isValid() && e.fill.kind == PageFill::None;
         for (const Run &r : runs) {
             const bool thickened = e.bold && !r.latin && e.font == PageElement::Font::Ming;
-            if (crisp(e, r) || (plain && !thickened && !r.turned)) {
+            // Bold Chinese large on the device: the Ming face has no bold, so its
+            // glyphs are drawn again round a small circle, as thick as the outline
+            // of a 28th of the size below makes them, and far quicker than outlining
+            // glyphs that stand large on the screen.
+            const bool large = e.size * deviceScale(m_p) >= 40;
+            if (crisp(e, r) || (plain && !r.turned && (!thickened || large))) {
                 m_p.setFont(crisp(e, r) ? drawingFont(e, false) : layoutFont(e, r.latin));
                 m_p.setPen(e.colour);
+                if (thickened) {
+                    const double reach = e.size / 56.0;
+                    for (int k = 0; k < 8; ++k)
+                        drawText(m_p, r.baseline + QPointF(std::cos(k * M_PI / 4), std::sin(k * M_PI / 4)) * reach,
+                                 r.text);
+                }
                 drawText(m_p, r.baseline, r.text);
                 continue;
             }
