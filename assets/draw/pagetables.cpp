@@ -5,10 +5,13 @@
 #include "device.h"
 #include "text.h"
 
+#include <QImage>
+#include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
 
 #include <cmath>
+#include <map>
 
 namespace tutor::assets {
 
@@ -117,6 +120,54 @@ TableLayout tableLayout(const PageElement &e, const RadicalList &radicals)
     return t;
 }
 
+// Tamlo letters drawn at the device's pixels once for each letter, size and ink,
+// and set down as images wherever they come again: a table repeats a few letters
+// many times, and their strokes take longer to draw than to copy. Where the
+// painter does not only scale and move, each letter is drawn as it is.
+class LetterStamps
+{
+public:
+    explicit LetterStamps(QPainter &p)
+        : m_p(p)
+    {}
+
+    void draw(const TamloLetter &letter, const QRectF &box, const QColor &ink)
+    {
+        const QTransform device = m_p.deviceTransform();
+        if (device.type() > QTransform::TxScale) {
+            drawLetter(m_p, letter, box, ink);
+            return;
+        }
+        const QRectF shown = device.mapRect(box);
+        const QString key = letter.id + u' ' + ink.name() + u' ' + QString::number(shown.width(), 'f', 2) + u' ' +
+                            QString::number(shown.height(), 'f', 2);
+        auto stamp = m_stamps.find(key);
+        if (stamp == m_stamps.end()) {
+            // A device pixel of room round the letter for its strokes' ends.
+            QImage image(int(std::ceil(shown.width())) + 2, int(std::ceil(shown.height())) + 2,
+                         QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter q(&image);
+            q.translate(1, 1);
+            q.scale(shown.width() / box.width(), shown.height() / box.height());
+            drawLetter(q, letter, QRectF(QPointF(0, 0), box.size()), ink);
+            q.end();
+            stamp = m_stamps.emplace(key, std::move(image)).first;
+        }
+        // Set down pixel for pixel: the painter's own scale for screens of more
+        // pixels undone, as text is drawn.
+        m_p.save();
+        const double ratio = m_p.device()->devicePixelRatio();
+        m_p.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
+        m_p.drawImage(QPointF(std::round(shown.left()) - 1, std::round(shown.top()) - 1), stamp->second);
+        m_p.restore();
+    }
+
+private:
+    QPainter &m_p;
+    std::map<QString, QImage> m_stamps;
+};
+
 // Text in the Ming face in the middle of a box, crisp where the device gives it few pixels.
 void mingText(QPainter &p, const PageInputs &in, const QRectF &box, double size, const QColor &colour,
               const QString &text)
@@ -218,6 +269,7 @@ void paintRadicalTable(QPainter &p, const PageElement &e, const RadicalList &rad
         return;
     const double size = t.size;
     const double letter = size * kLetterShare;
+    LetterStamps stamps(p);
     // The rows' rules, one above each row and one under the last.
     p.setPen(QPen(kOrange, atLeastDevicePixels(p, 0.5, 1), Qt::SolidLine, Qt::FlatCap));
     for (int r = 0; r <= t.rows; ++r) {
@@ -248,7 +300,7 @@ void paintRadicalTable(QPainter &p, const PageElement &e, const RadicalList &rad
         double letterTop = y + size * 1.15;
         for (const QString &id : item.form->letters) {
             if (const TamloLetter *l = in.alphabet.letter(id))
-                drawLetter(p, *l, QRectF(left + (t.pitch - letter) / 2, letterTop, letter, letter), kRed);
+                stamps.draw(*l, QRectF(left + (t.pitch - letter) / 2, letterTop, letter, letter), kRed);
             letterTop += letter * kLetterStep;
         }
     }
