@@ -652,10 +652,18 @@ private:
                 m_p.setFont(crisp(e, r) ? drawingFont(e, false) : layoutFont(e, r.latin));
                 m_p.setPen(e.colour);
                 if (thickened) {
-                    const double reach = e.size / 56.0;
-                    for (int k = 0; k < 8; ++k)
-                        drawText(m_p, r.baseline + QPointF(std::cos(k * M_PI / 4), std::sin(k * M_PI / 4)) * reach,
+                    // Whole device pixels apart, so that every copy is the same
+                    // glyph image from the font engine's cache.
+                    const QSizeF pixels = devicePixelsPerUnit(m_p);
+                    const double across = std::max(1.0, e.size / 56.0 * pixels.width());
+                    const double down = std::max(1.0, e.size / 56.0 * pixels.height());
+                    for (int k = 0; k < 8; ++k) {
+                        const double angle = k * M_PI / 4;
+                        drawText(m_p,
+                                 r.baseline + QPointF(std::round(std::cos(angle) * across) / pixels.width(),
+                                                      std::round(std::sin(angle) * down) / pixels.height()),
                                  r.text);
+                    }
                 }
                 drawText(m_p, r.baseline, r.text);
                 continue;
