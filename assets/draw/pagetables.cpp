@@ -63,10 +63,10 @@ struct TableLayout
     int mostLetters = 0;
 };
 
-// Places the badges and forms of the given size in columns across the box. Each
-// group starts a row of its own where the rows then still fit the box; otherwise
-// the groups follow one another, a badge never closing a row.
-TableLayout tableLayout(const PageElement &e, const RadicalList &radicals, double size)
+// Places the badges and forms of the given size in columns across the box: each
+// group in rows of its own, or the groups one after another, a badge never
+// closing a row.
+TableLayout tableLayout(const PageElement &e, const RadicalList &radicals, double size, bool rowPerGroup)
 {
     TableLayout t;
     t.size = size;
@@ -86,38 +86,60 @@ TableLayout tableLayout(const PageElement &e, const RadicalList &radicals, doubl
     t.leastHeight = size * 1.45 + (t.mostLetters - 1) * letter * kLetterStep + letter;
     const auto flow = [&](bool rowPerGroup) {
         int row = 0, column = 0;
-        for (Item &item : t.items) {
+        int width = t.columns; // of the rows of this group
+        for (std::size_t i = 0; i < t.items.size(); ++i) {
+            Item &item = t.items[i];
             const bool badge = !item.form;
             if (column > 0 && badge && (rowPerGroup || column == t.columns - 1)) {
                 ++row;
                 column = 0;
             }
+            if (badge && rowPerGroup) {
+                // A group's rows share its forms evenly.
+                const auto end = std::find_if(t.items.begin() + std::ptrdiff_t(i) + 1, t.items.end(),
+                                              [](const Item &next) { return !next.form; });
+                const int count = int(end - t.items.begin()) - int(i);
+                const int rows = (count + t.columns - 1) / t.columns;
+                width = (count + rows - 1) / rows;
+            }
             item.row = row;
             item.column = column;
-            if (++column == t.columns) {
+            if (++column == (rowPerGroup ? width : t.columns)) {
                 ++row;
                 column = 0;
             }
         }
         return row + (column > 0 ? 1 : 0);
     };
-    t.rows = flow(true);
-    if (t.rows * t.leastHeight > e.box.height())
-        t.rows = flow(false);
+    t.rows = flow(rowPerGroup);
+    if (rowPerGroup) {
+        // The groups' rows spread across the box.
+        int widest = 1;
+        for (const Item &item : t.items)
+            widest = std::max(widest, item.column + 1);
+        t.pitch = e.box.width() / widest;
+    }
     t.rowHeight = t.rows > 0 ? e.box.height() / t.rows : 0;
     return t;
 }
 
-// The forms as large as the box holds them, up to the element's size.
+// The forms as large as the box holds them, up to the element's size; each group
+// in rows of its own unless the groups following one another are much larger.
 TableLayout tableLayout(const PageElement &e, const RadicalList &radicals)
 {
-    TableLayout t;
-    for (double size = e.size; size >= kLeastSize; size -= 0.5) {
-        t = tableLayout(e, radicals, size);
-        if (t.rowHeight >= t.leastHeight)
-            break;
-    }
-    return t;
+    const auto largest = [&](bool rowPerGroup) {
+        TableLayout t;
+        for (double size = e.size; size >= kLeastSize; size -= 0.5) {
+            t = tableLayout(e, radicals, size, rowPerGroup);
+            if (t.rowHeight >= t.leastHeight)
+                break;
+        }
+        return t;
+    };
+    const TableLayout grouped = largest(true);
+    const TableLayout following = largest(false);
+    const bool fits = grouped.rowHeight >= grouped.leastHeight;
+    return fits && grouped.size >= following.size * 0.8 ? grouped : following;
 }
 
 // Tamlo letters drawn at the device's pixels once for each letter, size and ink,
