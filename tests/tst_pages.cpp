@@ -96,6 +96,22 @@ private slots:
             QVERIFY(m_book->page(QString::fromLatin1(QTest::currentDataTag())));
     }
 
+    // All 154 pictures of the catalogue are drawn from their own data: every chart
+    // from its chart data, every page from its page file, the covers with the
+    // banner's; none is left white.
+    void everyPictureDrawnFromItsData()
+    {
+        QString error;
+        PictureDrawer *drawer = embeddedPictures(&error);
+        QVERIFY2(drawer, qPrintable(error));
+        QStringList missing;
+        for (const Picture &picture : catalogue())
+            if (!drawer->hasData(picture))
+                missing << QString::fromLatin1(picture.name.data(), qsizetype(picture.name.size()));
+        QCOMPARE(int(catalogue().size()), 154);
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(u", ")));
+    }
+
     void faultsNameTheirFileAndLine_data()
     {
         QTest::addColumn<QString>("text");

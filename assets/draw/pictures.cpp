@@ -5,7 +5,6 @@
 #include "icon.h"
 #include "keycaps.h"
 #include "legends.h"
-#include "placeholder.h"
 
 #include <QPainter>
 
@@ -58,7 +57,7 @@ PictureDrawer::Routine PictureDrawer::routineFor(const Picture &picture) const
     case Family::LetterKey: return Routine::KeyCap;
     case Family::Legend: return Routine::Legend;
     case Family::ConversionChart:
-    case Family::LetterShapeChart: return m_charts.chart(nameOf(picture)) ? Routine::Chart : Routine::Placeholder;
+    case Family::LetterShapeChart: return Routine::Chart;
     case Family::Background:
     case Family::ProductPage:
     case Family::Lesson1:
@@ -68,17 +67,24 @@ PictureDrawer::Routine PictureDrawer::routineFor(const Picture &picture) const
     case Family::RadicalTable:
         if (picture.name == "Image3" || picture.name == "Image10" || picture.name == "Wk1")
             return Routine::Cover;
-        return m_pages.page(nameOf(picture)) ? Routine::Page : Routine::Placeholder;
+        return Routine::Page;
     }
-    return Routine::Placeholder;
+    return Routine::Page;
+}
+
+bool PictureDrawer::hasData(const Picture &picture) const
+{
+    switch (routineFor(picture)) {
+    case Routine::Chart: return m_charts.chart(nameOf(picture));
+    case Routine::Page: return m_pages.page(nameOf(picture));
+    case Routine::Cover: return m_pages.page(QStringLiteral("Image1"));
+    default: return true;
+    }
 }
 
 void PictureDrawer::paintBanner(QPainter &p, const Picture &picture)
 {
-    if (m_pages.page(nameOf(picture)))
-        m_pages.paint(p, nameOf(picture), {m_alphabet, m_outlines, m_fonts});
-    else
-        paintPlaceholder(p, picture, m_fonts);
+    m_pages.paint(p, nameOf(picture), {m_alphabet, m_outlines, m_fonts});
 }
 
 void PictureDrawer::paint(QPainter &p, const Picture &picture)
@@ -93,7 +99,10 @@ void PictureDrawer::paint(QPainter &p, const Picture &picture)
     case Routine::KeyCap: paintKeyCap(p, QLatin1Char(picture.name.front()), m_alphabet, m_fonts); break;
     case Routine::Legend: paintLegend(p, picture, m_fonts); break;
     case Routine::Chart:
-        paintChart(p, picture, *m_charts.chart(nameOf(picture)), {m_alphabet, m_outlines, m_fonts});
+        if (const Chart *chart = m_charts.chart(nameOf(picture)))
+            paintChart(p, picture, *chart, {m_alphabet, m_outlines, m_fonts});
+        else
+            p.fillRect(QRectF(0, 0, picture.width, picture.height), Qt::white);
         break;
     case Routine::Cover: {
         const Picture *banner = pictureFor("Image1");
@@ -102,8 +111,12 @@ void PictureDrawer::paint(QPainter &p, const Picture &picture)
                    m_fonts);
         break;
     }
-    case Routine::Page: m_pages.paint(p, nameOf(picture), {m_alphabet, m_outlines, m_fonts}); break;
-    case Routine::Placeholder: paintPlaceholder(p, picture, m_fonts); break;
+    case Routine::Page:
+        if (m_pages.page(nameOf(picture)))
+            m_pages.paint(p, nameOf(picture), {m_alphabet, m_outlines, m_fonts});
+        else
+            p.fillRect(QRectF(0, 0, picture.width, picture.height), Qt::white);
+        break;
     }
     p.restore();
     // The outlines read for this picture are let go: a picture reads them again

@@ -23,10 +23,13 @@ class PictureDrawer
 public:
     PictureDrawer(DrawingFonts fonts, Alphabet alphabet, ChartBook charts, PageBook pages, StrokeOutlines outlines);
 
-    // Which routine draws a picture. Pictures whose drawing is still to come (a
-    // chart or page without its data) show a placeholder of the right size.
-    enum class Routine { Icon, KeyCap, Legend, Chart, Cover, Page, Placeholder };
+    // Which routine draws a picture, by its family.
+    enum class Routine { Icon, KeyCap, Legend, Chart, Cover, Page };
     Routine routineFor(const Picture &picture) const;
+    // Whether the data a picture is drawn from is there: a chart's entries, a
+    // page's file, the banner's page for a cover. Without it a chart or page is
+    // left white, and the drawing tool stops the build.
+    bool hasData(const Picture &picture) const;
 
     // Draws the picture over the rectangle (0, 0, width, height) of the painter's
     // coordinates, leaving the painter's state as it found it.

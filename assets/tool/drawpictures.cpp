@@ -230,6 +230,10 @@ int main(int argc, char *argv[])
         fail(faults.join(u'\n'));
 
     PictureDrawer drawer(fonts, std::move(*alphabet), std::move(*charts), std::move(*pages), std::move(outlines));
+    for (const Picture &picture : catalogue())
+        if (!drawer.hasData(picture))
+            fail(QStringLiteral("%1 has neither chart data nor a page file to be drawn from")
+                     .arg(QLatin1StringView(picture.name.data(), qsizetype(picture.name.size()))));
     if (pageSheetOnly) {
         int n = 0;
         for (const QImage &sheet : pageSheets(drawer, fonts))
