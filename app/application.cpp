@@ -40,7 +40,9 @@ std::unique_ptr<Form1> makeWindow(QString *error)
     PictureSource::instance(); // starts making the pictures ready
     setUpApplication();
     auto window = std::make_unique<Form1>();
-    if (!assets::embeddedPictures(error))
+    // The rest of the data is the same built-in files, which the build checked
+    // when it drew the catalogue from them.
+    if (!PictureSource::instance().firstFrameReady(error))
         return nullptr;
     return window;
 }

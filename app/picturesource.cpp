@@ -16,7 +16,8 @@ PictureSource &PictureSource::instance()
 }
 
 PictureSource::PictureSource()
-    : m_firstFrame(m_firstFrameReady.get_future())
+    : m_checked(m_checkedReady.get_future())
+    , m_firstFrame(m_firstFrameReady.get_future())
     , m_worker(std::async(std::launch::async, [this] { prepare(); }))
 {}
 
@@ -28,22 +29,32 @@ PictureSource::~PictureSource()
 
 void PictureSource::prepare()
 {
-    // The first frame's pictures from a drawer of their own, which needs only a
-    // part of the data; then the whole, for every other picture.
+    // The first frame's pictures from drawers of their own, which need only a part
+    // of the data: the keys in a second thread beside the background, which takes
+    // longest; then the whole, for every other picture.
     {
-        const std::unique_ptr<assets::PictureDrawer> drawer = assets::firstFramePictures();
+        const std::unique_ptr<assets::PictureDrawer> drawer = assets::firstFramePictures(&m_firstFrameError);
+        m_checkedReady.set_value();
         const QScreen *screen = QGuiApplication::primaryScreen();
-        if (drawer && screen)
-            prepareFirstFrame(*drawer, screen->devicePixelRatio());
+        if (drawer && screen) {
+            const qreal ratio = screen->devicePixelRatio();
+            std::future<void> keys = std::async(std::launch::async, [this, ratio] {
+                QString error;
+                if (const std::unique_ptr<assets::PictureDrawer> own = assets::firstFramePictures(&error))
+                    prepareFirstFrame(*own, ratio, assets::Family::LetterKey);
+            });
+            prepareFirstFrame(*drawer, ratio, assets::Family::Background);
+            keys.wait();
+        }
     }
     m_firstFrameReady.set_value();
     assets::embeddedPictures();
 }
 
-void PictureSource::prepareFirstFrame(assets::PictureDrawer &drawer, qreal ratio)
+void PictureSource::prepareFirstFrame(assets::PictureDrawer &drawer, qreal ratio, assets::Family family)
 {
     for (const assets::Picture &picture : assets::catalogue()) {
-        if (picture.family != assets::Family::LetterKey && picture.family != assets::Family::Background)
+        if (picture.family != family)
             continue;
         const assets::PanelSize panel = assets::panelSizeOf(picture);
         QImage image = drawer.render(
@@ -51,6 +62,14 @@ void PictureSource::prepareFirstFrame(assets::PictureDrawer &drawer, qreal ratio
         const std::lock_guard lock(m_lock);
         m_early.emplace(picture.name, std::move(image));
     }
+}
+
+bool PictureSource::firstFrameReady(QString *error)
+{
+    m_checked.wait();
+    if (error)
+        *error = m_firstFrameError;
+    return m_firstFrameError.isEmpty();
 }
 
 assets::PictureDrawer *PictureSource::drawer(QString *error)

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QImage>
+
 #include <QString>
+#include <cstdint>
 
 #include <future>
 #include <map>
@@ -13,6 +15,7 @@ namespace tutor {
 namespace assets {
 class PictureDrawer;
 struct Picture;
+enum class Family : std::uint8_t;
 } // namespace assets
 
 // Where the window's pictures come from. The first call of instance() starts a
@@ -26,6 +29,10 @@ class PictureSource final
 public:
     static PictureSource &instance();
 
+    // Waits until what the first frame's pictures are drawn with is loaded (not
+    // drawn); false, with the reason, if the built-in data or fonts are damaged.
+    bool firstFrameReady(QString *error = nullptr);
+
     // What the pictures are drawn with; waits for the worker. Null, with the
     // reason, if the built-in data is damaged.
     assets::PictureDrawer *drawer(QString *error = nullptr);
@@ -38,10 +45,13 @@ private:
     PictureSource();
     ~PictureSource();
     void prepare();
-    void prepareFirstFrame(assets::PictureDrawer &drawer, qreal ratio);
+    void prepareFirstFrame(assets::PictureDrawer &drawer, qreal ratio, assets::Family family);
 
     std::mutex m_lock;
     std::map<std::string_view, QImage> m_early;
+    QString m_firstFrameError;
+    std::promise<void> m_checkedReady;
+    std::future<void> m_checked;
     std::promise<void> m_firstFrameReady;
     std::future<void> m_firstFrame;
     std::future<void> m_worker; // last: it starts at once, using the members above

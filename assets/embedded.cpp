@@ -97,15 +97,22 @@ PictureDrawer *embeddedPictures(QString *error)
     return loaded.drawer.get();
 }
 
-std::unique_ptr<PictureDrawer> firstFramePictures()
+std::unique_ptr<PictureDrawer> firstFramePictures(QString *error)
 {
     const Fonts &fonts = builtInFonts();
-    QString error;
-    std::optional<Alphabet> alphabet = Alphabet::load(QStringLiteral(":/data/tamlo-letters.txt"), &error);
-    QFile banner(QStringLiteral(":/data/pages/Image1.txt"));
-    if (!fonts.fonts || !alphabet || !banner.open(QIODevice::ReadOnly))
+    if (!fonts.fonts) {
+        *error = fonts.error;
         return nullptr;
-    std::optional<PageBook> page = PageBook::parse(QString::fromUtf8(banner.readAll()), banner.fileName(), &error);
+    }
+    std::optional<Alphabet> alphabet = Alphabet::load(QStringLiteral(":/data/tamlo-letters.txt"), error);
+    if (!alphabet)
+        return nullptr;
+    QFile banner(QStringLiteral(":/data/pages/Image1.txt"));
+    if (!banner.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("the built-in page of the background is missing");
+        return nullptr;
+    }
+    std::optional<PageBook> page = PageBook::parse(QString::fromUtf8(banner.readAll()), banner.fileName(), error);
     if (!page)
         return nullptr;
     return std::make_unique<PictureDrawer>(*fonts.fonts, std::move(*alphabet), ChartBook(), std::move(*page),

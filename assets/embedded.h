@@ -19,8 +19,8 @@ PictureDrawer *embeddedPictures(QString *error = nullptr);
 
 // A drawer of the pictures the window shows from its first frame, the letter keys
 // and the background, from the least it takes to draw them (the fonts, the letters
-// and the background's page): ready sooner than the whole. Null where the whole
-// would fail.
-std::unique_ptr<PictureDrawer> firstFramePictures();
+// and the background's page): ready sooner than the whole. Null, with the reason,
+// when the built-in data or fonts are damaged.
+std::unique_ptr<PictureDrawer> firstFramePictures(QString *error);
 
 } // namespace tutor::assets

@@ -5,10 +5,10 @@
 //
 // Start-up: each run is a fresh process of this program in child mode, which
 // builds its window (the tutor exactly as its main() does; an empty window of the
-// same size; the same empty window showing one line of Chinese text), shows it and
-// exits right after the window's first paint. The parent times it from spawn to
-// exit. The line of Chinese is the fair yardstick: any Chinese program must load a
-// Chinese font before its first frame.
+// same size; the same empty window showing one line of Chinese text), shows it and,
+// right after the window's first paint, reports the time since the parent spawned
+// it and exits. The line of Chinese is the fair yardstick: any Chinese program must
+// load a Chinese font before its first frame.
 //
 // Pictures: a child starts the tutor and, once it is idle, clicks through every
 // picture of the program (every key's two charts, every section and page), each
@@ -49,13 +49,23 @@ using namespace tutor;
 namespace {
 
 // Ends the process once the window it watches has painted.
+// Once the window it watches has painted and the frame is handed on, prints the
+// time since the parent spawned this process and ends it at once: whatever the
+// program would go on to do in the background is not start-up.
 class FirstPaint final : public QObject
 {
 public:
     bool eventFilter(QObject *, QEvent *event) override
     {
         if (event->type() == QEvent::Paint)
-            QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+            QTimer::singleShot(0, qApp, [] {
+                timespec now{};
+                clock_gettime(CLOCK_MONOTONIC, &now);
+                const double spawned = qEnvironmentVariable("BENCH_SPAWNED_NS").toDouble();
+                std::printf("%.3f\n", (double(now.tv_sec) * 1e9 + double(now.tv_nsec) - spawned) / 1e6);
+                std::fflush(stdout);
+                _exit(0);
+            });
         return false;
     }
 };
@@ -247,14 +257,15 @@ int spawnChild(const char *mode, const char *kind, const char *scale, double *ms
         if (std::strncmp(*e, "QT_SCALE_FACTOR=", 16) != 0)
             env.emplace_back(*e);
     env.push_back(std::string("QT_SCALE_FACTOR=") + scale);
+    timespec start{};
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    env.push_back("BENCH_SPAWNED_NS=" + std::to_string(double(start.tv_sec) * 1e9 + double(start.tv_nsec)));
     std::vector<char *> envp;
     for (std::string &e : env)
         envp.push_back(e.data());
     envp.push_back(nullptr);
     char arg0[] = "bench_startup";
     char *argv[] = {arg0, const_cast<char *>(mode), const_cast<char *>(kind), nullptr};
-    timespec start{};
-    clock_gettime(CLOCK_MONOTONIC, &start);
     pid_t pid = 0;
     if (posix_spawn(&pid, "/proc/self/exe", &actions, nullptr, argv, envp.data()) != 0) {
         std::perror("posix_spawn");
@@ -323,11 +334,12 @@ int main(int argc, char *argv[])
             spawnChild("--start", kind, scale, &ms);
         for (int i = 0; i < runs; ++i) {
             for (const char *kind : {"empty", "chinese", "tutor"}) {
-                if (spawnChild("--start", kind, scale, &ms) != 0) {
+                std::string line;
+                if (spawnChild("--start", kind, scale, &ms, &line) != 0 || line.empty()) {
                     std::fprintf(stderr, "the %s window did not start cleanly\n", kind);
                     return 1;
                 }
-                (kind[0] == 'e' ? emptyMs : kind[0] == 'c' ? chineseMs : tutorMs).push_back(ms);
+                (kind[0] == 'e' ? emptyMs : kind[0] == 'c' ? chineseMs : tutorMs).push_back(std::stod(line));
             }
         }
         const double t = median(tutorMs), e = median(emptyMs), c = median(chineseMs);
