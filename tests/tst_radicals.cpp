@@ -143,6 +143,27 @@ private slots:
         QCOMPARE(used, differ);
     }
 
+    // A form the worked examples spell as a character is spelled alike, its part's
+    // letters taken from theirs.
+    void formsSpelledAsTheWorkedExamples()
+    {
+        QString error;
+        const auto spellings = Spellings::load(QStringLiteral(TUTOR_SPELLINGS_FILE), &error);
+        QVERIFY2(spellings, qPrintable(error));
+        int compared = 0;
+        for (const RadicalForm &f : m_radicals->forms()) {
+            const QStringList *theirs = spellings->letters(f.form);
+            if (!theirs)
+                continue;
+            const QStringList part =
+                theirs->size() <= 3 ? *theirs : QStringList{(*theirs)[0], (*theirs)[1], theirs->back()};
+            QVERIFY2(part == f.letters, qPrintable(f.form + u": " + f.letters.join(u' ') + u", the worked examples: " +
+                                                   theirs->join(u' ')));
+            ++compared;
+        }
+        QVERIFY(compared > 0);
+    }
+
     // Every letter named is one of its key's Tamlo letters.
     void lettersExistOnTheirKeys()
     {
