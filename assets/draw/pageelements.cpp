@@ -193,11 +193,12 @@ private:
             m_p.setPen(QPen(e.frame, penWidth(std::max(0.6, size / 30)), Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
             m_p.setBrush(Qt::NoBrush);
             m_p.drawRect(box);
+            // Set in the Ming face, in the form that the phrase is written in.
             PageElement ink = e;
-            ink.kind = Kind::Character;
-            ink.name = c;
-            ink.box = box.adjusted(inset, inset, -inset, -inset);
-            character(ink);
+            ink.kind = Kind::Text;
+            ink.size = int(std::lround(size - 2 * inset));
+            ink.font = PageElement::Font::Ming;
+            draw(ink, centred(ink, c, box));
             double end = box.right();
             if (const QStringList *letters = m_book.spellings().letters(c)) {
                 end += letterSize * 0.25;

@@ -833,7 +833,6 @@ QStringList PageBook::check(const Alphabet &alphabet, StrokeOutlines &outlines) 
             }
             if (e.kind == Kind::Spell) {
                 for (const QString &character : spelledCharacters(e.name)) {
-                    outlines.strokes(character);
                     const QStringList *letters = m_spellings.letters(character);
                     if (!letters && character.front().isLetter())
                         faults << where + QStringLiteral("%1 has no spelling").arg(character);
