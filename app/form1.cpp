@@ -2,10 +2,13 @@
 
 #include "accessibility.h"
 #include "catalogue.h"
+#include "codelookup.h"
 #include "compactcheckbox.h"
+#include "keyframes.h"
 #include "layout.h"
 #include "picturepanel.h"
 #include "picturesource.h"
+#include "practicebox.h"
 #include "pushbutton.h"
 #include "units.h"
 
@@ -105,8 +108,10 @@ Form1::Form1(QWidget *parent)
 
 Form1::~Form1()
 {
-    // The check box must not call into the logic while the children are torn down.
+    // The check box must not call into the logic while the children are torn down,
+    // nor the practice box ask for its code.
     checkBox(Ctl::Check1)->disconnect(this);
+    textBox(Ctl::Text1)->disconnect(this);
 }
 
 void Form1::build()
@@ -148,7 +153,7 @@ void Form1::build()
             break;
         }
         case Kind::TextBox: {
-            auto *edit = new QPlainTextEdit(this);
+            auto *edit = id == Ctl::Text1 ? new PracticeBox(this) : new QPlainTextEdit(this);
             edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
             edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             edit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -193,6 +198,39 @@ void Form1::build()
     // Behind every picture, where it catches no click.
     m_announcer = new Announcer(this);
     m_announcer->lower();
+
+    // Over the keys, under every button and text box; it takes no click either.
+    std::array<QRect, 26> keys;
+    for (int k = 0; k < 26; ++k)
+        keys[std::size_t(k)] = widget(nth(Ctl::A, k))->geometry();
+    m_keyFrames = new KeyFrames(keys, this);
+    m_keyFrames->stackUnder(widget(Ctl::Text2));
+    m_keyFrames->setAccessibleName(u"速成碼"_s);
+    auto *practice = static_cast<PracticeBox *>(textBox(Ctl::Text1));
+    connect(practice, &QPlainTextEdit::cursorPositionChanged, this, &Form1::showCode);
+    connect(practice, &QPlainTextEdit::selectionChanged, this, &Form1::showCode);
+    connect(practice, &QPlainTextEdit::textChanged, this, &Form1::showCode);
+}
+
+void Form1::showCode()
+{
+    auto *box = static_cast<PracticeBox *>(textBox(Ctl::Text1));
+    std::optional<CodeShown> shown;
+    if (!box->isHidden())
+        if (const std::optional<char32_t> character = characterAtCursor(box->textCursor()))
+            shown = codeOf(*character);
+    const QString line = shown ? shown->line : QString();
+    box->setHint(line);
+    if (box->accessibleDescription() != line) {
+        box->setAccessibleDescription(line);
+        m_keyFrames->setAccessibleDescription(line);
+    }
+    const auto key = [](QChar letter) { return nth(Ctl::A, letter.unicode() - u'A'); };
+    if (shown)
+        m_keyFrames->frame(key(shown->quick.front()),
+                           shown->quick.size() > 1 ? std::optional(key(shown->quick.back())) : std::nullopt);
+    else
+        m_keyFrames->frame(std::nullopt, std::nullopt);
 }
 
 void Form1::addShortcuts()
@@ -276,6 +314,8 @@ bool Form1::visible(Ctl c) const
 void Form1::setVisible(Ctl c, bool on)
 {
     widget(c)->setVisible(on);
+    if (c == Ctl::Text1)
+        showCode();
 }
 
 void Form1::setCaption(Ctl c, const QString &caption)

@@ -21,6 +21,12 @@
 // the keyboard band), and so do the letter keys' shortcuts. A screen reader sees
 // the same controls by name (accessibility.h), and after a letter key or a page
 // button it is told what the display area now shows.
+//
+// The practice box answers how to type a character: while its cursor follows a
+// character that has a Quick code (or that one character is selected), frames over
+// the keys show the code and a line in the box names it (practicebox.h,
+// keyframes.h). That runs beside the logic, never through it, and a click on a
+// framed key is a click on the key.
 
 #include "controls.h"
 #include "form.h"
@@ -36,6 +42,7 @@ class QShortcut;
 namespace tutor {
 
 class Announcer;
+class KeyFrames;
 
 class Form1 final : public QWidget, public Controls
 {
@@ -75,6 +82,9 @@ public:
     // now cuts it: its middle is above the lower edge.
     bool inView(Ctl c) const;
 
+    // The frames over the keys for the code of the character in the practice box.
+    const KeyFrames &keyFrames() const { return *m_keyFrames; }
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -84,6 +94,7 @@ private:
     void addShortcuts();
     void updateReach();
     void announceDisplay();
+    void showCode();
     QPlainTextEdit *textBox(Ctl c) const;
     QCheckBox *checkBox(Ctl c) const;
 
@@ -91,6 +102,7 @@ private:
     std::array<Qt::FocusPolicy, kControlCount> m_focusPolicies{};
     std::array<QShortcut *, 26> m_keyShortcuts{};
     Announcer *m_announcer = nullptr;
+    KeyFrames *m_keyFrames = nullptr;
     Form m_form;
 };
 

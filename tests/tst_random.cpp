@@ -1,8 +1,10 @@
 // Thousands of random sequences of what a user can do, played on the real window
 // (offscreen) and checked after every event against a small model of the tutor.
 // The model knows the tutor only from its tables: which panel each section button
-// opens, the page sequences and how they end, and what the two states show. It
-// shares no code with the handlers. After every event the window must agree with
+// opens, the page sequences and how they end, and what the two states show; and,
+// from the dictionary's own file, the Quick code that the keys are framed with for
+// the character the practice box's cursor follows. It shares no code with the
+// handlers or the program's code table. After every event the window must agree with
 // the model and keep the invariants that hold whatever the user did.
 //
 // On a failure the test prints its seed, the event that failed, and the shortest
@@ -16,11 +18,14 @@
 
 #include "application.h"
 #include "form1.h"
+#include "keyframes.h"
 #include "offscreen.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QInputMethodEvent>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -174,6 +179,26 @@ const QList<Ctl> &frontToBack()
     return order;
 }
 
+// The Quick code of every character that has one: the first and last letters of
+// its Cangjie code in the dictionary.
+const QHash<char32_t, QString> &quickCodes()
+{
+    static const QHash<char32_t, QString> codes = [] {
+        QHash<char32_t, QString> out;
+        QFile file(QStringLiteral(TUTOR_KCANGJIE_FILE));
+        if (!file.open(QIODevice::ReadOnly))
+            qFatal("the dictionary's Cangjie codes are missing");
+        for (const QByteArray &line : file.readAll().split('\n')) {
+            const QList<QByteArray> f = line.split('\t');
+            if (f.size() == 3 && f[1] == "kCangjie")
+                out.insert(char32_t(f[0].mid(2).toUInt(nullptr, 16)),
+                           QString::fromLatin1(f[2].left(1) + (f[2].size() > 1 ? f[2].right(1) : QByteArray())));
+        }
+        return out;
+    }();
+    return codes;
+}
+
 // ---- the model ----
 
 class Model
@@ -194,8 +219,9 @@ public:
     bool checked = false;
     bool checkEnabled = true;
     int outerHeight = 0;
-    QString text;      // the practice text, a line break as "\n"
-    QString clipboard; // plain text, a line break as "\n"
+    QString text;             // the practice text, a line break as "\n"
+    QString clipboard;        // plain text, a line break as "\n"
+    bool allSelected = false; // by 複 製; otherwise the cursor stands at the end of the text
 
     QMap<QString, int> *reached = nullptr; // which rules were exercised
 
@@ -221,6 +247,25 @@ public:
 
     int command3Top() const { return learn ? 288 : 464; }
 
+    // The character whose code the keys are framed with, and the code: in practice
+    // state, the one character selected or the last one typed (a variation selector
+    // after it is part of it), if it has a code.
+    std::optional<std::pair<char32_t, QString>> framed() const
+    {
+        if (learn)
+            return std::nullopt;
+        QList<uint> points = text.toUcs4();
+        if (!points.isEmpty() && ((points.back() >= 0xFE00 && points.back() <= 0xFE0F) ||
+                                  (points.back() >= 0xE0100 && points.back() <= 0xE01EF)))
+            points.removeLast();
+        if (points.isEmpty() || (allSelected && points.size() != 1))
+            return std::nullopt;
+        const auto code = quickCodes().constFind(char32_t(points.back()));
+        if (code == quickCodes().cend())
+            return std::nullopt;
+        return std::pair(code.key(), code.value());
+    }
+
     // A click that reached control c.
     void click(Ctl c)
     {
@@ -243,10 +288,14 @@ public:
             return;
         case Ctl::Command1:
             clear();
-            if (text.isEmpty())
+            if (text.isEmpty()) {
                 note(u"a copy of an empty box"_s);
-            else
+            } else {
                 clipboard = text;
+                allSelected = true;
+                if (framed())
+                    note(u"the code of the one character selected"_s);
+            }
             return;
         case Ctl::Command2:
             clear();
@@ -472,6 +521,7 @@ public:
                 return true;
             }
             QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
+            m_model.allSelected = false;
             if (e.kind == Event::Kind::Type) {
                 QInputMethodEvent commit;
                 commit.setCommitString(e.text);
@@ -709,6 +759,15 @@ public:
         differ(u"practice text"_s, m_window->text(Ctl::Text1),
                QString(m_model.text).replace(u'\n', QLatin1StringView("\r\n")));
         differ(u"clipboard"_s, QGuiApplication::clipboard()->text(), m_model.clipboard);
+        const KeyFrames &frames = m_window->keyFrames();
+        const auto framed = m_model.framed();
+        const QString code = framed ? framed->second : QString();
+        differ(u"keys framed"_s,
+               frames.isVisible() ? nameString(frames.first()) + nameString(frames.last()) : QString(),
+               framed ? nameString(named(code.left(1))) + (code.size() > 1 ? code.right(1) : u"nothing"_s) : QString());
+        const QString said = QAccessible::queryAccessibleInterface(w(Ctl::Text1))->text(QAccessible::Description);
+        differ(u"what a screen reader reads of the practice box"_s, said.section(u' ', 0, 1),
+               framed ? QString::fromUcs4(&framed->first, 1) + u' ' + code : QString());
         return problems.join(u"; ");
     }
 
@@ -720,8 +779,8 @@ private:
 
     static QString randomText(QRandomGenerator &rng)
     {
-        static const QStringList fixed{u"速成"_s, u"輸入法"_s, u"a"_s,          u"Tamlo "_s, u"。"_s,
-                                       u"𠀀"_s,   u"😀"_s,      u"甲\u00A0乙"_s, u"e\u0301"_s};
+        static const QStringList fixed{u"速成"_s, u"輸入法"_s,     u"a"_s,       u"Tamlo "_s, u"。"_s,          u"𠀀"_s,
+                                       u"😀"_s,    u"甲\u00A0乙"_s, u"e\u0301"_s, u"彎"_s,     u"中\U000E0100"_s};
         if (rng.bounded(2) == 0)
             return fixed[qsizetype(rng.bounded(int(fixed.size())))];
         QString out;
@@ -938,7 +997,8 @@ private slots:
                                 u"the wrap of the lesson 2"_s,
                                 u"the wrap of the drill"_s,
                                 u"the wrap of the radicals"_s,
-                                u"a paste"_s};
+                                u"a paste"_s,
+                                u"the code of the one character selected"_s};
         QStringList counts;
         for (const QString &r : rules)
             counts << u"%1: %2"_s.arg(r).arg(m_reached.value(r));
