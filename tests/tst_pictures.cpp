@@ -294,10 +294,12 @@ private slots:
         QWidget *w = m_window->widget(*controlNamed(panel));
         // The whole picture, stretched corner to corner: the screen's sharp drawing
         // and the catalogue picture differ only in sharpness, which no longer
-        // counts at a quarter of the panel's size each way.
-        const QSize small = w->size() / 4;
+        // counts at a quarter of the panel's size each way
+        // (No larger than half the catalogue picture, which a small page is not.)
+        const QImage catalogue = cataloguePicture(panel);
+        const QSize small = (w->size() / 4).boundedTo(catalogue.size() / 2);
         const QImage shown = showOnly(panel).scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        const QImage expected = cataloguePicture(panel).scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const QImage expected = catalogue.scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         double total = 0;
         for (int y = 0; y < shown.height(); ++y)
             for (int x = 0; x < shown.width(); ++x) {
