@@ -294,8 +294,8 @@ private slots:
         QWidget *w = m_window->widget(*controlNamed(panel));
         // The whole picture, stretched corner to corner: the screen's sharp drawing
         // and the catalogue picture differ only in sharpness, which no longer
-        // counts at a quarter of the panel's size each way
-        // (No larger than half the catalogue picture, which a small page is not.)
+        // counts at a quarter of the panel's size each way, or at half the
+        // catalogue picture's where that is smaller (a small page).
         const QImage catalogue = cataloguePicture(panel);
         const QSize small = (w->size() / 4).boundedTo(catalogue.size() / 2);
         const QImage shown = showOnly(panel).scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
