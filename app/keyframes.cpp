@@ -15,7 +15,6 @@ KeyFrames::KeyFrames(const std::array<QRect, 26> &keys, QWidget *parent)
     setGeometry(all);
     for (std::size_t k = 0; k < keys.size(); ++k)
         m_keys[k] = keys[k].translated(-all.topLeft());
-    hide();
 }
 
 const QColor &KeyFrames::firstColour()
@@ -48,7 +47,6 @@ void KeyFrames::frame(std::optional<Ctl> first, std::optional<Ctl> last)
             update(keyRect(*key));
     m_first = first;
     m_last = last;
-    setVisible(m_first.has_value());
 }
 
 void KeyFrames::paintEvent(QPaintEvent *)

@@ -24,7 +24,8 @@ public:
     // keys: the 26 letter keys A to Z, in the parent's coordinates.
     KeyFrames(const std::array<QRect, 26> &keys, QWidget *parent);
 
-    // Shown while a first key is given; the last may be none (a one-letter code).
+    // Frames drawn while a first key is given; the last may be none (a one-letter
+    // code). Only the keys whose frames change are drawn again.
     void frame(std::optional<Ctl> first, std::optional<Ctl> last);
     std::optional<Ctl> first() const { return m_first; }
     std::optional<Ctl> last() const { return m_last; }

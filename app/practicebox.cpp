@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace tutor {
 
@@ -25,32 +26,67 @@ QFont hintFont(const QFont &boxFont)
 
 PracticeBox::PracticeBox(QWidget *parent)
     : QPlainTextEdit(parent)
+    , m_hintFont(hintFont(font()))
 {
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, &PracticeBox::placeHint);
+    connect(this, &QPlainTextEdit::textChanged, this, &PracticeBox::placeHint);
 }
 
 void PracticeBox::setHint(const QString &hint)
 {
     if (hint == m_hint)
-        return placeHint();
+        return;
     m_hint = hint;
+    m_hintSize =
+        QSize(QFontMetrics(m_hintFont).horizontalAdvance(m_hint) + 2 * kHintPadding, QFontMetrics(m_hintFont).height());
     viewport()->update(m_hintRect);
     placeHint();
     viewport()->update(m_hintRect);
 }
 
-QList<QRect> PracticeBox::textRects() const
+PracticeBox::InView PracticeBox::inView() const
 {
-    QList<QRect> out{cursorRect()};
-    const QPointF offset = contentOffset();
+    // Block by block from the first in view, line by line within each, as the box
+    // paints them. A paragraph may run to many thousand lines: its first line in
+    // view, and the cursor's line, are found by halving, where cursorRect() and
+    // blockBoundingGeometry() would walk them all or lay the paragraph out again.
+    // Only contentOffset() measures a long paragraph whole, as the box's own paint does.
+    InView out;
+    const QTextCursor cursor = textCursor();
     const int height = viewport()->height();
-    for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
-        const QRectF box = blockBoundingGeometry(block).translated(offset);
-        if (box.top() >= height)
-            break;
+    QPointF origin = contentOffset();
+    for (QTextBlock block = firstVisibleBlock(); block.isValid() && origin.y() < height; block = block.next()) {
         const QTextLayout *layout = block.layout();
-        for (int i = 0; layout && i < layout->lineCount(); ++i)
-            out << layout->lineAt(i).naturalTextRect().translated(box.topLeft()).toAlignedRect();
+        const int lines = layout && block.isVisible() ? layout->lineCount() : 0;
+        if (lines == 0)
+            continue;
+        const auto firstLine = [&](auto below) {
+            int from = 0;
+            for (int to = lines; from < to;) {
+                const int middle = (from + to) / 2;
+                if (below(layout->lineAt(middle)))
+                    from = middle + 1;
+                else
+                    to = middle;
+            }
+            return from;
+        };
+        const auto rectOf = [&](const QTextLine &line) {
+            return line.naturalTextRect().translated(origin).toAlignedRect();
+        };
+        for (int i = firstLine([&](const QTextLine &l) { return rectOf(l).bottom() < 0; });
+             i < lines && rectOf(layout->lineAt(i)).top() < height; ++i)
+            out.lines << rectOf(layout->lineAt(i));
+        if (block == cursor.block()) {
+            // The cursor's whole line and a cursor's width after it: where the cursor
+            // stands in it would need the paragraph's layout, which Qt makes anew.
+            const int at = cursor.position() - block.position();
+            const QTextLine line =
+                layout->lineAt(std::max(0, firstLine([&](const QTextLine &l) { return l.textStart() <= at; }) - 1));
+            out.cursor = rectOf(line).adjusted(0, 0, cursorWidth() + 1, 0);
+        }
+        const QTextLine last = layout->lineAt(lines - 1);
+        origin.ry() += last.y() + last.height();
     }
     return out;
 }
@@ -64,13 +100,14 @@ void PracticeBox::placeHint()
         // In the lower right corner, or else the upper, where no text is; a pixel or
         // two lower than the font asks for if that is what it takes. Where text fills
         // both, in the half the cursor is not in.
-        const QFontMetrics metrics(hintFont(font()));
         const QRect area = viewport()->rect();
-        const int width = std::min(area.width(), metrics.horizontalAdvance(m_hint) + 2 * kHintPadding);
-        const int height = std::min(area.height(), metrics.height());
+        const int width = std::min(area.width(), m_hintSize.width());
+        const int height = std::min(area.height(), m_hintSize.height());
         const QRect below(area.right() + 1 - width, area.bottom() + 1 - height, width, height);
         const QRect above(below.left(), 0, width, height);
-        const QList<QRect> text = textRects();
+        const InView view = inView();
+        QList<QRect> text = view.lines;
+        text << view.cursor;
         const auto free = [&](QRect slot, bool fromBelow) -> std::optional<QRect> {
             for (const QRect &t : text)
                 if (t.intersects(slot)) {
@@ -88,7 +125,7 @@ void PracticeBox::placeHint()
         else if (const std::optional<QRect> slot = free(above, false))
             m_hintRect = *slot;
         else
-            m_hintRect = cursorRect().center().y() >= area.height() / 2 ? above : below;
+            m_hintRect = view.cursor.center().y() >= area.height() / 2 ? above : below;
     }
     if (m_hintRect != was) {
         viewport()->update(was);
@@ -103,12 +140,11 @@ void PracticeBox::paintEvent(QPaintEvent *event)
         return;
     QPainter painter(viewport());
     painter.fillRect(m_hintRect, palette().brush(QPalette::Base));
-    const QFont font = hintFont(this->font());
-    painter.setFont(font);
+    painter.setFont(m_hintFont);
     painter.setPen(palette().color(QPalette::PlaceholderText));
     const QRect text = m_hintRect.adjusted(kHintPadding, 0, -kHintPadding, 0);
     painter.drawText(text, Qt::AlignRight | Qt::AlignVCenter,
-                     QFontMetrics(font).elidedText(m_hint, Qt::ElideRight, text.width()));
+                     QFontMetrics(m_hintFont).elidedText(m_hint, Qt::ElideRight, text.width()));
 }
 
 void PracticeBox::resizeEvent(QResizeEvent *event)
@@ -130,8 +166,11 @@ void PracticeBox::scrollContentsBy(int dx, int dy)
 void PracticeBox::changeEvent(QEvent *event)
 {
     QPlainTextEdit::changeEvent(event);
-    if (event->type() == QEvent::FontChange)
-        placeHint();
+    if (event->type() != QEvent::FontChange)
+        return;
+    m_hintFont = hintFont(font());
+    const QString hint = std::exchange(m_hint, QString());
+    setHint(hint);
 }
 
 } // namespace tutor

@@ -30,10 +30,18 @@ protected:
 
 private:
     void placeHint();
-    // Where the text's lines and the cursor lie in the viewport.
-    QList<QRect> textRects() const;
+    // Where the lines of text in view lie in the viewport, and the cursor's line
+    // (empty when it is out of view).
+    struct InView
+    {
+        QList<QRect> lines;
+        QRect cursor;
+    };
+    InView inView() const;
 
+    QFont m_hintFont;
     QString m_hint;
+    QSize m_hintSize; // of its text, with the padding
     QRect m_hintRect;
 };
 

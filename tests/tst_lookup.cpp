@@ -147,7 +147,6 @@ private slots:
         const QString framed = (shown.first() ? nameString(*shown.first()) : QString()) +
                                (shown.last() ? nameString(*shown.last()) : QString());
         QCOMPARE(framed, frames);
-        QCOMPARE(shown.isVisible(), !frames.isEmpty());
         const QImage screen = m_window->grab().toImage();
         for (int k = 0; k < 26; ++k) {
             const QChar letter(u'A' + k);

@@ -762,8 +762,7 @@ public:
         const KeyFrames &frames = m_window->keyFrames();
         const auto framed = m_model.framed();
         const QString code = framed ? framed->second : QString();
-        differ(u"keys framed"_s,
-               frames.isVisible() ? nameString(frames.first()) + nameString(frames.last()) : QString(),
+        differ(u"keys framed"_s, frames.first() ? nameString(frames.first()) + nameString(frames.last()) : QString(),
                framed ? nameString(named(code.left(1))) + (code.size() > 1 ? code.right(1) : u"nothing"_s) : QString());
         const QString said = QAccessible::queryAccessibleInterface(w(Ctl::Text1))->text(QAccessible::Description);
         differ(u"what a screen reader reads of the practice box"_s, said.section(u' ', 0, 1),
