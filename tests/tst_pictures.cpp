@@ -33,6 +33,19 @@ QByteArray pixelHash(const QImage &image)
     return hash.result();
 }
 
+// How far apart two pictures of one size are: the mean difference of their
+// channels, 0 to 255.
+double meanDifference(const QImage &one, const QImage &other)
+{
+    double total = 0;
+    for (int y = 0; y < one.height(); ++y)
+        for (int x = 0; x < one.width(); ++x) {
+            const QRgb a = one.pixel(x, y), b = other.pixel(x, y);
+            total += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+        }
+    return total / (3.0 * one.width() * one.height());
+}
+
 } // namespace
 
 class TestPictures : public QObject
@@ -150,13 +163,7 @@ private slots:
         const QSize pixels(qRound(w->width() * ratio), qRound(w->height() * ratio));
         QCOMPARE(shown.size(), pixels);
         const QImage drawn = assets::embeddedPictures()->render(w->picture(), pixels);
-        double total = 0;
-        for (int y = 0; y < pixels.height(); ++y)
-            for (int x = 0; x < pixels.width(); ++x) {
-                const QRgb a = shown.pixel(x, y), b = drawn.pixel(x, y);
-                total += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
-            }
-        const double mean = total / (3.0 * pixels.width() * pixels.height());
+        const double mean = meanDifference(shown, drawn);
         // (A panel that falls between device pixels, at scale 1.5, may be half a
         // pixel off: crisp edges then differ a little.)
         QVERIFY2(mean < 2.5, qPrintable(u"mean difference %1"_s.arg(mean)));
@@ -300,13 +307,7 @@ private slots:
         const QSize small = (w->size() / 4).boundedTo(catalogue.size() / 2);
         const QImage shown = showOnly(panel).scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         const QImage expected = catalogue.scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        double total = 0;
-        for (int y = 0; y < shown.height(); ++y)
-            for (int x = 0; x < shown.width(); ++x) {
-                const QRgb a = shown.pixel(x, y), b = expected.pixel(x, y);
-                total += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
-            }
-        const double mean = total / (3.0 * shown.width() * shown.height());
+        const double mean = meanDifference(shown, expected);
         QVERIFY2(mean < 8, qPrintable(u"%1: mean difference %2"_s.arg(panel).arg(mean)));
     }
 };
