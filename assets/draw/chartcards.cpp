@@ -119,26 +119,38 @@ void drawCharacter(QPainter &p, const ChartEntry &entry, const QRectF &box, cons
     // On a letter-shape chart the marked part, often a single dot among grey
     // strokes, is thickened by a whole device pixel, so that it stands out.
     const bool small = box.height() * deviceScale(p) < 20;
-    const QSizeF device = devicePixelsPerUnit(p);
     p.setPen(Qt::NoPen);
-    for (int i = 0; i < int(shapes.size()); ++i) {
-        const QColor colour = colourOf(i);
-        p.setBrush(colour);
-        QPainterPath stroke = place.map(shapes[std::size_t(i)]);
-        if (small) {
+    if (small) {
+        for (int i = 0; i < int(shapes.size()); ++i) {
+            const QColor colour = colourOf(i);
+            p.setBrush(colour);
             p.setPen(QPen(colour, 0.6));
-        } else {
-            const double by = !conversion && part.count(i) ? 1.0 : 0.5;
-            const QPointF across(by / device.width(), 0), down(0, by / device.height());
-            const QPainterPath one = stroke;
-            stroke.setFillRule(Qt::WindingFill);
-            stroke.addPath(one.translated(across));
-            stroke.addPath(one.translated(down));
-            if (by > 0.5)
-                stroke.addPath(one.translated(across + down));
+            p.drawPath(place.map(shapes[std::size_t(i)]));
+        }
+        return;
+    }
+    // The strokes are flattened once, on the device, and their shifted copies are
+    // straight-edged: the rasteriser then has no curves left to flatten, three or
+    // four times over.
+    const QTransform toDevice = place * p.deviceTransform();
+    const double ratio = p.device()->devicePixelRatio();
+    p.save();
+    p.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
+    for (int i = 0; i < int(shapes.size()); ++i) {
+        p.setBrush(colourOf(i));
+        const double by = !conversion && part.count(i) ? 1.0 : 0.5;
+        QPainterPath stroke;
+        stroke.setFillRule(Qt::WindingFill);
+        const QList<QPolygonF> outline = shapes[std::size_t(i)].toSubpathPolygons(toDevice);
+        for (const QPointF shift : {QPointF(0, 0), QPointF(by, 0), QPointF(0, by), QPointF(by, by)}) {
+            if (shift == QPointF(by, by) && by <= 0.5)
+                break;
+            for (const QPolygonF &polygon : outline)
+                stroke.addPolygon(polygon.translated(shift));
         }
         p.drawPath(stroke);
     }
+    p.restore();
 }
 
 void drawMark(QPainter &p, RadicalMark mark, const QRectF &box)

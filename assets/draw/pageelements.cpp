@@ -380,9 +380,24 @@ private:
         const QPolygonF corners{own.topLeft(), own.topRight(), own.bottomRight(), own.bottomLeft()};
         if (!QTransform::quadToQuad(corners, QPolygonF{e.points[0], e.points[1], e.points[2], e.points[3]}, into))
             return;
-        m_p.setTransform(into, true);
-        m_p.setClipRect(own, Qt::IntersectClip);
-        PagePainter(m_p, m_book, m_in, m_depth + 1).paint(*page);
+        // Drawn square to the device at the size it comes out, then set in its
+        // place: text and curves under a perspective would each be filled as
+        // paths, several times slower, for a page this small.
+        const QTransform toDevice = into * m_p.deviceTransform();
+        const QRectF extent = toDevice.mapRect(own);
+        const QSize pixels(std::max(1, int(std::ceil(extent.width()))), std::max(1, int(std::ceil(extent.height()))));
+        QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+        image.fill(page->ground);
+        {
+            QPainter flat(&image);
+            flat.setRenderHints(m_p.renderHints());
+            flat.scale(double(pixels.width()) / own.width(), double(pixels.height()) / own.height());
+            PagePainter(flat, m_book, m_in, m_depth + 1).paint(*page);
+        }
+        m_p.setTransform(QTransform::fromScale(own.width() / pixels.width(), own.height() / pixels.height()) * into,
+                         true);
+        m_p.setRenderHint(QPainter::SmoothPixmapTransform);
+        m_p.drawImage(QPointF(0, 0), image);
     }
 
     // A key cap as the letter keys draw it, stretched into the box; the black
