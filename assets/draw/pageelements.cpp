@@ -654,32 +654,39 @@ private:
         }
         QPainterPath glyphs;
         // Text in one colour goes through the font engine, which renders its glyphs
-        // at the device's pixels from a cache; outlined text, and bold Chinese small
-        // on the device, is drawn as the outlines of its glyphs.
+        // at the device's pixels from a cache; outlined text, text filled with a
+        // gradient and small bold Chinese are drawn as the outlines of their glyphs.
         const bool plain = !e.outline.isValid() && e.fill.kind == PageFill::None;
         for (const Run &r : runs) {
             const bool thickened = e.bold && !r.latin && e.font == PageElement::Font::Ming;
-            // Bold Chinese large on the device: the Ming face has no bold, so its
-            // glyphs are drawn again round a small circle, as thick as the outline
-            // of a 28th of the size below makes them, and far quicker than outlining
-            // glyphs that stand large on the screen.
-            const bool large = e.size * deviceScale(m_p) >= 40;
-            if (crisp(e, r) || (plain && !r.turned && (!thickened || large))) {
+            // Bold Chinese thickened by less than about a device pixel keeps the
+            // finer outlined way below.
+            const bool fine = thickened && e.size / 28.0 * deviceScale(m_p) < 0.75;
+            if (crisp(e, r) || (plain && !r.turned && !fine)) {
                 m_p.setFont(crisp(e, r) ? drawingFont(e, false) : layoutFont(e, r.latin));
                 m_p.setPen(e.colour);
                 if (thickened) {
-                    // Whole device pixels apart, so that every copy is the same
-                    // glyph image from the font engine's cache.
+                    // Bold Chinese: the Ming face has no bold, so its glyphs are
+                    // drawn again, whole device pixels apart so that every copy is
+                    // the same glyph image from the font engine's cache. Large on
+                    // the device, round a small circle as wide as a 28th of the
+                    // size; smaller, once more a pixel across, down and both.
                     const QSizeF pixels = devicePixelsPerUnit(m_p);
-                    const double across = std::max(1.0, e.size / 56.0 * pixels.width());
-                    const double down = std::max(1.0, e.size / 56.0 * pixels.height());
-                    for (int k = 0; k < 8; ++k) {
-                        const double angle = k * M_PI / 4;
-                        drawText(m_p,
-                                 r.baseline + QPointF(std::round(std::cos(angle) * across) / pixels.width(),
-                                                      std::round(std::sin(angle) * down) / pixels.height()),
-                                 r.text);
+                    const double across = e.size / 56.0 * pixels.width();
+                    const double down = e.size / 56.0 * pixels.height();
+                    std::vector<QPointF> copies;
+                    if (e.size * deviceScale(m_p) >= 40) {
+                        for (int k = 0; k < 8; ++k) {
+                            const double angle = k * M_PI / 4;
+                            copies.emplace_back(std::round(std::cos(angle) * std::max(1.0, across)),
+                                                std::round(std::sin(angle) * std::max(1.0, down)));
+                        }
+                    } else {
+                        copies = {QPointF(1, 0), QPointF(0, 1), QPointF(1, 1)};
                     }
+                    for (const QPointF copy : copies)
+                        drawText(m_p, r.baseline + QPointF(copy.x() / pixels.width(), copy.y() / pixels.height()),
+                                 r.text);
                 }
                 drawText(m_p, r.baseline, r.text);
                 continue;
