@@ -141,6 +141,9 @@ private slots:
         QTest::newRow("bad colour") << head + u"line 1,1 5,5 colour=bleu\n" << 3 << u"colour=bleu"_s;
         QTest::newRow("place named nowhere") << head + u"key E 10 10 30 30 id=e\nline e.top kb:E\n"
                                              << 4 << u"nothing on the page is named kb:E"_s;
+        QTest::newRow("path with numbers after its close") << head + u"path \"M 0 0 L 10 10 Z 5 5\"\n"
+                                                           << 3 << u"not of the commands"_s;
+        QTest::newRow("path without a command") << head + u"path \"0 0 10 10\"\n" << 3 << u"not of the commands"_s;
         QTest::newRow("text not closed") << head + u"\ntext 1 1 \"open\n" << 4 << u"not closed"_s;
     }
 

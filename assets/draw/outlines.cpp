@@ -6,6 +6,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <charconv>
+#include <cmath>
+#include <string_view>
+
 namespace tutor::assets {
 
 namespace {
@@ -18,61 +22,89 @@ QString outlineOf(const QString &character)
 
 } // namespace
 
-std::optional<QPainterPath> parseSvgPath(const QString &d)
+namespace {
+
+// Absolute M, L, Q, C and Z commands, numbers apart by spaces or commas; each
+// point mapped as it is read.
+std::optional<QPainterPath> parsePath(std::string_view d, const QTransform &map)
 {
-    const QStringList tokens = QString(d).replace(u',', u' ').split(u' ', Qt::SkipEmptyParts);
     QPainterPath path;
-    qsizetype i = 0;
+    const char *at = d.data();
+    const char *const end = d.data() + d.size();
+    const auto skip = [&] {
+        while (at < end && (*at == ' ' || *at == ',' || *at == '\t' || *at == '\n' || *at == '\r'))
+            ++at;
+    };
     const auto number = [&](double &out) {
-        if (i >= tokens.size())
+        skip();
+        if (at < end && *at == '+')
+            ++at;
+        const auto [next, fault] = std::from_chars(at, end, out);
+        if (fault != std::errc() || !std::isfinite(out))
             return false;
-        bool ok = false;
-        out = tokens[i++].toDouble(&ok);
-        return ok;
+        at = next;
+        return true;
     };
     const auto point = [&](QPointF &p) {
         double x = 0, y = 0;
         if (!number(x) || !number(y))
             return false;
-        p = QPointF(x, y);
+        p = map.map(QPointF(x, y));
         return true;
     };
-    QChar command;
-    while (i < tokens.size()) {
-        const QString &t = tokens[i];
-        if (t.size() == 1 && t.at(0).isLetter()) {
-            command = t.at(0);
-            ++i;
+    char command = 0;
+    for (skip(); at < end; skip()) {
+        const char c = *at;
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) {
+            command = c;
+            ++at;
+        } else if (command == 'Z' || command == 'z') {
+            return std::nullopt; // numbers after a closed outline, with no command
         }
-        QPointF a, b, c;
-        switch (command.unicode()) {
-        case u'M':
+        QPointF a, b, p;
+        switch (command) {
+        case 'M':
             if (!point(a))
                 return std::nullopt;
             path.moveTo(a);
-            command = u'L'; // further pairs are lines
+            command = 'L'; // further pairs are lines
             break;
-        case u'L':
+        case 'L':
             if (!point(a))
                 return std::nullopt;
             path.lineTo(a);
             break;
-        case u'Q':
+        case 'Q':
             if (!point(a) || !point(b))
                 return std::nullopt;
             path.quadTo(a, b);
             break;
-        case u'C':
-            if (!point(a) || !point(b) || !point(c))
+        case 'C':
+            if (!point(a) || !point(b) || !point(p))
                 return std::nullopt;
-            path.cubicTo(a, b, c);
+            path.cubicTo(a, b, p);
             break;
-        case u'Z':
-        case u'z': path.closeSubpath(); break;
+        case 'Z':
+        case 'z': path.closeSubpath(); break;
         default: return std::nullopt;
         }
     }
     return path;
+}
+
+// From the data set's box (y up, baseline at 900) to a unit box, y down.
+const QTransform &toUnitBox()
+{
+    static const QTransform toUnit = QTransform(1, 0, 0, -1, 0, 900) * QTransform::fromScale(1 / 1024.0, 1 / 1024.0);
+    return toUnit;
+}
+
+} // namespace
+
+std::optional<QPainterPath> parseSvgPath(const QString &d)
+{
+    const QByteArray bytes = d.toUtf8();
+    return parsePath(std::string_view(bytes.constData(), std::size_t(bytes.size())), QTransform());
 }
 
 StrokeOutlines::StrokeOutlines(QStringList folders)
@@ -98,25 +130,16 @@ StrokeOutlines StrokeOutlines::fromCompact(const QByteArray &text)
 
 std::optional<QStringList> StrokeOutlines::pathsOf(const QString &character) const
 {
-    if (!m_folders.isEmpty()) {
-        for (const QString &folder : m_folders) {
-            QFile file(QDir(folder).filePath(outlineOf(character) + u".json"));
-            if (!file.open(QIODevice::ReadOnly))
-                continue;
-            QStringList paths;
-            for (const QJsonValue &p : QJsonDocument::fromJson(file.readAll()).object().value(u"strokes").toArray())
-                paths << p.toString();
-            return paths;
-        }
-        return std::nullopt;
+    for (const QString &folder : m_folders) {
+        QFile file(QDir(folder).filePath(outlineOf(character) + u".json"));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        QStringList paths;
+        for (const QJsonValue &p : QJsonDocument::fromJson(file.readAll()).object().value(u"strokes").toArray())
+            paths << p.toString();
+        return paths;
     }
-    const auto line = m_lines.find(character);
-    if (line == m_lines.end())
-        return std::nullopt;
-    qsizetype end = m_compact.indexOf('\n', line->second);
-    if (end < 0)
-        end = m_compact.size();
-    return QString::fromUtf8(m_compact.constData() + line->second, end - line->second).split(u'|');
+    return std::nullopt;
 }
 
 const std::optional<std::vector<QPainterPath>> &StrokeOutlines::strokes(const QString &character)
@@ -126,23 +149,35 @@ const std::optional<std::vector<QPainterPath>> &StrokeOutlines::strokes(const QS
         return cached->second;
 
     std::optional<std::vector<QPainterPath>> result;
-    if (const std::optional<QStringList> paths = pathsOf(character)) {
+    const auto read = [&](std::string_view paths) {
         std::vector<QPainterPath> strokes;
-        // From the data set's box (y up, baseline at 900) to a unit box, y down.
-        const QTransform toUnit = QTransform(1, 0, 0, -1, 0, 900) * QTransform::fromScale(1 / 1024.0, 1 / 1024.0);
-        for (const QString &d : *paths) {
-            const auto path = parseSvgPath(d);
-            if (!path) {
-                strokes.clear();
-                break;
-            }
-            strokes.push_back(toUnit.map(*path));
+        for (std::size_t from = 0; from <= paths.size();) {
+            std::size_t bar = paths.find('|', from);
+            if (bar == std::string_view::npos)
+                bar = paths.size();
+            const auto path = parsePath(paths.substr(from, bar - from), toUnitBox());
+            if (!path)
+                return;
+            strokes.push_back(*path);
+            from = bar + 1;
         }
-        if (!strokes.empty()) {
+        if (!strokes.empty())
             result = std::move(strokes);
-            if (!m_folders.isEmpty()) // only the build tool writes them out again
-                m_used.emplace(character, *paths);
+    };
+    if (m_folders.isEmpty()) {
+        // Read straight from the compact text: this is done at every drawing of
+        // a picture, which keeps no outline once it is drawn.
+        if (const auto line = m_lines.find(character); line != m_lines.end()) {
+            qsizetype end = m_compact.indexOf('\n', line->second);
+            if (end < 0)
+                end = m_compact.size();
+            read(std::string_view(m_compact.constData() + line->second, std::size_t(end - line->second)));
         }
+    } else if (const std::optional<QStringList> paths = pathsOf(character)) {
+        const QByteArray joined = paths->join(u'|').toUtf8();
+        read(std::string_view(joined.constData(), std::size_t(joined.size())));
+        if (result)
+            m_used.emplace(character, *paths); // only the build tool writes them out again
     }
     return m_cache.emplace(character, std::move(result)).first->second;
 }

@@ -38,6 +38,7 @@ public:
 
 private:
     StrokeOutlines() = default;
+    // The paths of the character's file in the folders.
     std::optional<QStringList> pathsOf(const QString &character) const;
 
     QStringList m_folders;
