@@ -33,27 +33,17 @@ bool PicturePanel::event(QEvent *event)
 
 void PicturePanel::paintEvent(QPaintEvent *)
 {
-    QPainter painter(this);
-    if (!keeps()) {
-        // Straight onto the screen, stretched to the panel, at its device pixels.
-        if (assets::PictureDrawer *drawer = m_source.drawer()) {
-            painter.scale(double(width()) / m_picture.width, double(height()) / m_picture.height);
-            drawer->paint(painter, m_picture);
-        }
-        return;
-    }
+    // Drawn once at the panel's device pixels when it is shown and kept while it
+    // is: the controls that lie over a chart or page (the page buttons) repaint
+    // the picture under them at every press and release.
     const qreal ratio = devicePixelRatioF();
     const QSize pixels(int(std::lround(width() * ratio)), int(std::lround(height() * ratio)));
     if (m_shown.size() != pixels) {
         m_shown = m_source.image(m_picture, pixels);
         m_shown.setDevicePixelRatio(ratio);
     }
+    QPainter painter(this);
     painter.drawImage(QRectF(rect()), m_shown);
-}
-
-bool PicturePanel::keeps() const
-{
-    return m_picture.family == assets::Family::LetterKey || m_picture.family == assets::Family::Background;
 }
 
 void PicturePanel::hideEvent(QHideEvent *)

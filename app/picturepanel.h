@@ -12,11 +12,9 @@ struct Picture;
 class PictureSource;
 
 // Shows one picture stretched to fill its rectangle, width and height each on
-// their own, drawn by its own code at the panel's size in device pixels. The
-// pictures always in view (the letter keys and the background) are drawn once
-// and kept while shown; a chart or page is drawn straight onto the screen each
-// time its panel is painted and keeps nothing, so that only what is on the
-// screen takes memory. It never takes the focus; a press and release over it is
+// their own, drawn by its own code at the panel's size in device pixels when it
+// is shown, and kept only while it is, so that only what is on the screen takes
+// memory. It never takes the focus; a press and release over it is
 // a click, and so is click() (a letter key's shortcut, a screen reader's press).
 // A letter key's tooltip names its Tamlo letters and its shortcut.
 class PicturePanel final : public QWidget
@@ -28,10 +26,8 @@ public:
     PicturePanel(PictureSource &source, const assets::Picture &picture, QWidget *parent);
 
     const assets::Picture &picture() const { return m_picture; }
-    // Whether the panel keeps its drawing while it is shown (the pictures always
-    // in view), and the drawing it keeps, at the panel's device pixels: null while
-    // the panel has not been painted since it was last shown.
-    bool keeps() const;
+    // The drawing the panel keeps while it is shown, at its device pixels: null
+    // while the panel has not been painted since it was last shown.
     const QImage &kept() const { return m_shown; }
 
     void click() { emit clicked(); }

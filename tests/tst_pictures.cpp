@@ -141,8 +141,8 @@ private slots:
 
     // A panel shows its picture drawn at the panel's own device pixels, whatever
     // the screen's scale: what the screen shows is the picture drawn at that many
-    // pixels (not a smaller drawing enlarged). Only the pictures always in view
-    // keep their drawing, and only while shown.
+    // pixels (not a smaller drawing enlarged). A panel keeps its drawing only
+    // while it is shown.
     void panelsDrawAtTheirDevicePixels_data()
     {
         QTest::addColumn<QString>("name");
@@ -167,11 +167,9 @@ private slots:
         // (A panel that falls between device pixels, at scale 1.5, may be half a
         // pixel off: crisp edges then differ a little.)
         QVERIFY2(mean < 2.5, qPrintable(u"mean difference %1"_s.arg(mean)));
-        QCOMPARE(w->kept().size(), w->keeps() ? pixels : QSize(0, 0));
-        if (!w->keeps()) {
-            w->hide();
-            QVERIFY(w->kept().isNull());
-        }
+        QCOMPARE(w->kept().size(), pixels);
+        w->hide();
+        QVERIFY(w->kept().isNull());
     }
 
     // The same picture at twice the pixels is the picture drawn at the panel's
