@@ -30,8 +30,8 @@ PictureSource::~PictureSource()
 void PictureSource::prepare()
 {
     // The first frame's pictures from drawers of their own, which need only a part
-    // of the data: the keys in a second thread beside the background, which takes
-    // longest; then the whole, for every other picture.
+    // of the data: the keys and the window's icon in a second thread beside the
+    // background, which takes longest; then the whole, for every other picture.
     {
         const std::unique_ptr<assets::PictureDrawer> drawer = assets::firstFramePictures(&m_firstFrameError);
         m_checkedReady.set_value();
@@ -40,8 +40,10 @@ void PictureSource::prepare()
             const qreal ratio = screen->devicePixelRatio();
             std::future<void> keys = std::async(std::launch::async, [this, ratio] {
                 QString error;
-                if (const std::unique_ptr<assets::PictureDrawer> own = assets::firstFramePictures(&error))
+                if (const std::unique_ptr<assets::PictureDrawer> own = assets::firstFramePictures(&error)) {
                     prepareFirstFrame(*own, ratio, assets::Family::LetterKey);
+                    prepareFirstFrame(*own, 1, assets::Family::WindowIcon);
+                }
             });
             prepareFirstFrame(*drawer, ratio, assets::Family::Background);
             keys.wait();
