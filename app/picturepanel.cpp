@@ -44,6 +44,7 @@ void PicturePanel::paintEvent(QPaintEvent *)
     }
     QPainter painter(this);
     painter.drawImage(QRectF(rect()), m_shown);
+    m_source.framePainted();
 }
 
 void PicturePanel::hideEvent(QHideEvent *)

@@ -1,9 +1,14 @@
 #include "picturesource.h"
 
 #include "embedded.h"
+#include "framecache.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
+
+#include <chrono>
 
 #include <cmath>
 
@@ -18,38 +23,94 @@ PictureSource &PictureSource::instance()
 PictureSource::PictureSource()
     : m_checked(m_checkedReady.get_future())
     , m_firstFrame(m_firstFrameReady.get_future())
+    , m_go(m_goReady.get_future())
     , m_worker(std::async(std::launch::async, [this] { prepare(); }))
-{}
+{
+    qAddPostRoutine([] { instance().finish(); });
+}
 
 PictureSource::~PictureSource()
 {
+    finish();
+}
+
+void PictureSource::finish()
+{
+    // The worker, if still waiting for the first frame, loads nothing more; if
+    // loading, it ends while Qt is still whole.
+    m_leaving = true;
+    letTheRestLoad();
     if (m_worker.valid())
         m_worker.wait();
 }
 
+namespace {
+
+bool inFirstFrame(const assets::Picture &picture)
+{
+    return picture.family == assets::Family::LetterKey || picture.family == assets::Family::Background ||
+           picture.family == assets::Family::WindowIcon;
+}
+
+// The size the first frame takes a picture at: its panel's in device pixels; the
+// window's icon at its own.
+QSize firstFrameSize(const assets::Picture &picture, qreal ratio)
+{
+    const assets::PanelSize panel = assets::panelSizeOf(picture);
+    if (picture.family == assets::Family::WindowIcon)
+        ratio = 1;
+    return {int(std::lround(panel.width * ratio)), int(std::lround(panel.height * ratio))};
+}
+
+} // namespace
+
 void PictureSource::prepare()
 {
-    // The first frame's pictures from drawers of their own, which need only a part
-    // of the data: the keys and the window's icon in a second thread beside the
-    // background, which takes longest; then the whole, for every other picture.
-    {
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const qreal ratio = screen ? screen->devicePixelRatio() : 1;
+    std::map<std::string, QSize> sizes;
+    for (const assets::Picture &picture : assets::catalogue())
+        if (inFirstFrame(picture))
+            sizes.emplace(picture.name, firstFrameSize(picture, ratio));
+    const FrameCache cache = FrameCache::forProgram(ratio);
+    std::map<std::string, QImage> drawn; // for the next start
+
+    if (std::optional<std::map<std::string, QImage>> kept = screen ? cache.read(sizes) : std::nullopt) {
+        // Drawn by an earlier start of this very program at this scale, from the
+        // same built-in data and fonts.
+        m_checkedReady.set_value();
+        const std::lock_guard lock(m_lock);
+        for (auto &[name, image] : *kept)
+            m_early.emplace(assets::pictureFor(name)->name, std::move(image));
+    } else {
+        // The first frame's pictures from drawers of their own, which need only a
+        // part of the data: the keys and the window's icon in a second thread
+        // beside the background, which takes longest.
         const std::unique_ptr<assets::PictureDrawer> drawer = assets::firstFramePictures(&m_firstFrameError);
         m_checkedReady.set_value();
-        const QScreen *screen = QGuiApplication::primaryScreen();
         if (drawer && screen) {
-            const qreal ratio = screen->devicePixelRatio();
             std::future<void> keys = std::async(std::launch::async, [this, ratio] {
                 QString error;
                 if (const std::unique_ptr<assets::PictureDrawer> own = assets::firstFramePictures(&error)) {
                     prepareFirstFrame(*own, ratio, assets::Family::LetterKey);
-                    prepareFirstFrame(*own, 1, assets::Family::WindowIcon);
+                    prepareFirstFrame(*own, ratio, assets::Family::WindowIcon);
                 }
             });
             prepareFirstFrame(*drawer, ratio, assets::Family::Background);
             keys.wait();
+            const std::lock_guard lock(m_lock);
+            for (const auto &[name, image] : m_early)
+                drawn.emplace(name, image);
         }
     }
     m_firstFrameReady.set_value();
+    // The rest, for every other picture, once the first frame is on the screen (or
+    // a picture is asked for), so as not to take the processor from it.
+    m_go.wait_for(std::chrono::seconds(1));
+    if (m_leaving)
+        return;
+    if (drawn.size() == sizes.size())
+        cache.write(drawn);
     assets::embeddedPictures();
 }
 
@@ -58,12 +119,23 @@ void PictureSource::prepareFirstFrame(assets::PictureDrawer &drawer, qreal ratio
     for (const assets::Picture &picture : assets::catalogue()) {
         if (picture.family != family)
             continue;
-        const assets::PanelSize panel = assets::panelSizeOf(picture);
-        QImage image = drawer.render(
-            picture, QSize(int(std::lround(panel.width * ratio)), int(std::lround(panel.height * ratio))));
+        QImage image = drawer.render(picture, firstFrameSize(picture, ratio));
         const std::lock_guard lock(m_lock);
         m_early.emplace(picture.name, std::move(image));
     }
+}
+
+void PictureSource::framePainted()
+{
+    if (m_painted.exchange(true))
+        return;
+    // Once this paint's frame has been handed to the screen.
+    QTimer::singleShot(0, qApp, [this] { letTheRestLoad(); });
+}
+
+void PictureSource::letTheRestLoad()
+{
+    std::call_once(m_goOnce, [this] { m_goReady.set_value(); });
 }
 
 bool PictureSource::firstFrameReady(QString *error)
@@ -76,6 +148,7 @@ bool PictureSource::firstFrameReady(QString *error)
 
 assets::PictureDrawer *PictureSource::drawer(QString *error)
 {
+    letTheRestLoad();
     if (m_worker.valid())
         m_worker.wait();
     return assets::embeddedPictures(error);

@@ -5,6 +5,7 @@
 #include <QString>
 #include <cstdint>
 
+#include <atomic>
 #include <future>
 #include <map>
 #include <mutex>
@@ -20,9 +21,10 @@ enum class Family : std::uint8_t;
 
 // Where the window's pictures come from. The first call of instance() starts a
 // worker thread that draws the pictures the window shows from its first frame (the
-// letter keys and the background) at the screen's device pixels, while the window
-// itself is being built, and then loads what every other picture is drawn with;
-// the program calls it first thing. Every other picture is drawn on the window's
+// letter keys, the background and the icon) at the screen's device pixels while
+// the window itself is being built, or reads them from the drawings an earlier
+// start kept (FrameCache), and, once the first frame is painted, loads what every
+// other picture is drawn with; the program calls it first thing. Every other picture is drawn on the window's
 // thread whenever its panel is painted.
 class PictureSource final
 {
@@ -41,11 +43,17 @@ public:
     // where it made one of that size (handed over once), or a drawing made now.
     QImage image(const assets::Picture &picture, QSize pixels);
 
+    // Called at every paint of a picture: after the first frame the worker goes on
+    // to load the rest.
+    void framePainted();
+
 private:
     PictureSource();
     ~PictureSource();
     void prepare();
     void prepareFirstFrame(assets::PictureDrawer &drawer, qreal ratio, assets::Family family);
+    void letTheRestLoad();
+    void finish();
 
     std::mutex m_lock;
     std::map<std::string_view, QImage> m_early;
@@ -54,6 +62,11 @@ private:
     std::future<void> m_checked;
     std::promise<void> m_firstFrameReady;
     std::future<void> m_firstFrame;
+    std::atomic<bool> m_painted = false;
+    std::atomic<bool> m_leaving = false;
+    std::once_flag m_goOnce;
+    std::promise<void> m_goReady;
+    std::future<void> m_go;
     std::future<void> m_worker; // last: it starts at once, using the members above
 };
 

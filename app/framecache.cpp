@@ -1,0 +1,107 @@
+#include "framecache.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDataStream>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace tutor {
+
+namespace {
+
+constexpr quint32 kMagic = 0x42524646; // "BRFF"
+constexpr quint32 kFormat = 1;
+// Far more than the first frame takes at any screen scale; a count or size beyond
+// it is a damaged file, not a reason to allocate.
+constexpr quint32 kMostPictures = 1000;
+constexpr quint32 kMostSide = 16384;
+
+} // namespace
+
+FrameCache::FrameCache(QString path, QString key)
+    : m_path(std::move(path))
+    , m_key(std::move(key))
+{}
+
+FrameCache FrameCache::forProgram(qreal ratio)
+{
+    const QFileInfo program(QCoreApplication::applicationFilePath());
+    const QString key = QStringLiteral("%1|%2|%3|Qt %4|%5")
+                            .arg(program.absoluteFilePath())
+                            .arg(program.size())
+                            .arg(program.lastModified().toMSecsSinceEpoch())
+                            .arg(QString::fromLatin1(qVersion()))
+                            .arg(ratio, 0, 'g', 17);
+    // One file for each program and scale, so that programs do not take turns
+    // replacing each other's.
+    const QString where =
+        QString::fromLatin1(QCryptographicHash::hash(
+                                QStringLiteral("%1|%2").arg(program.absoluteFilePath()).arg(ratio, 0, 'g', 17).toUtf8(),
+                                QCryptographicHash::Sha1)
+                                .toHex()
+                                .left(16));
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    return FrameCache(folder.isEmpty() ? QString() : folder + u"/brevik/first-frame-" + where + u".bin", key);
+}
+
+std::optional<std::map<std::string, QImage>> FrameCache::read(const std::map<std::string, QSize> &expected) const
+{
+    if (m_path.isEmpty())
+        return std::nullopt;
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QDataStream in(&file);
+    in.setVersion(QDataStream::Qt_6_0);
+    quint32 magic = 0, format = 0, count = 0;
+    QString key;
+    in >> magic >> format >> key >> count;
+    if (in.status() != QDataStream::Ok || magic != kMagic || format != kFormat || key != m_key ||
+        count != expected.size() || count > kMostPictures)
+        return std::nullopt;
+    std::map<std::string, QImage> pictures;
+    for (quint32 i = 0; i < count; ++i) {
+        QByteArray name;
+        quint32 width = 0, height = 0;
+        in >> name >> width >> height;
+        const auto wanted = expected.find(name.toStdString());
+        if (in.status() != QDataStream::Ok || wanted == expected.end() || pictures.count(wanted->first) ||
+            width > kMostSide || height > kMostSide || QSize(int(width), int(height)) != wanted->second)
+            return std::nullopt;
+        QImage image(int(width), int(height), QImage::Format_RGB32);
+        const qint64 bytes = qint64(image.bytesPerLine()) * image.height();
+        if (image.isNull() || in.readRawData(reinterpret_cast<char *>(image.bits()), bytes) != bytes)
+            return std::nullopt;
+        pictures.emplace(wanted->first, std::move(image));
+    }
+    if (in.status() != QDataStream::Ok || !in.atEnd())
+        return std::nullopt;
+    return pictures;
+}
+
+bool FrameCache::write(const std::map<std::string, QImage> &pictures) const
+{
+    if (m_path.isEmpty() || !QDir().mkpath(QFileInfo(m_path).absolutePath()))
+        return false;
+    QSaveFile file(m_path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    QDataStream out(&file);
+    out.setVersion(QDataStream::Qt_6_0);
+    out << kMagic << kFormat << m_key << quint32(pictures.size());
+    for (const auto &[name, picture] : pictures) {
+        const QImage image = picture.convertToFormat(QImage::Format_RGB32);
+        out << QByteArray::fromStdString(name) << quint32(image.width()) << quint32(image.height());
+        const qint64 bytes = qint64(image.bytesPerLine()) * image.height();
+        if (out.writeRawData(reinterpret_cast<const char *>(image.constBits()), bytes) != bytes)
+            return false;
+    }
+    return out.status() == QDataStream::Ok && file.commit();
+}
+
+} // namespace tutor

@@ -1,0 +1,129 @@
+// The first frame kept between starts: read back exactly as written, and never
+// used when it is of another program or scale, damaged, or short of a picture.
+
+#include "framecache.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace tutor;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+std::map<std::string, QImage> fixture()
+{
+    QImage key(57, 57, QImage::Format_RGB32);
+    for (int y = 0; y < key.height(); ++y)
+        for (int x = 0; x < key.width(); ++x)
+            key.setPixel(x, y, qRgb(x * 4, y * 4, (x * y) % 256));
+    QImage background(3, 2, QImage::Format_RGB32);
+    background.fill(Qt::black);
+    background.setPixel(2, 1, qRgb(255, 208, 0));
+    return {{"A", key}, {"Image1", background}};
+}
+
+std::map<std::string, QSize> sizesOf(const std::map<std::string, QImage> &pictures)
+{
+    std::map<std::string, QSize> sizes;
+    for (const auto &[name, image] : pictures)
+        sizes.emplace(name, image.size());
+    return sizes;
+}
+
+enum class Change { None, OtherKey, CutShort, OneByteMore, NotAFrame, PictureMissing, OtherSize, HugeSide, NoFile };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Change)
+
+class TestFrameCache : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void readsWhatItWrote_data()
+    {
+        QTest::addColumn<Change>("change");
+        QTest::addColumn<bool>("used");
+        QTest::newRow("as written") << Change::None << true;
+        QTest::newRow("of another program or scale") << Change::OtherKey << false;
+        QTest::newRow("cut short") << Change::CutShort << false;
+        QTest::newRow("a byte more") << Change::OneByteMore << false;
+        QTest::newRow("not a kept frame") << Change::NotAFrame << false;
+        QTest::newRow("a picture missing") << Change::PictureMissing << false;
+        QTest::newRow("a picture of another size") << Change::OtherSize << false;
+        QTest::newRow("a damaged size, far too large") << Change::HugeSide << false;
+        QTest::newRow("no file") << Change::NoFile << false;
+    }
+
+    void readsWhatItWrote()
+    {
+        QFETCH(Change, change);
+        QFETCH(bool, used);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"kept/first-frame.bin"_s);
+        const std::map<std::string, QImage> pictures = fixture();
+        std::map<std::string, QSize> expected = sizesOf(pictures);
+        const QString key = u"/usr/bin/brevik|2200000|1765500000000|Qt 6.4.2|2"_s;
+        QVERIFY(FrameCache(path, key).write(pictures));
+
+        QString readKey = key;
+        QFile file(path);
+        switch (change) {
+        case Change::None: break;
+        case Change::OtherKey: readKey = u"/usr/bin/brevik|2200000|1765500000000|Qt 6.4.2|1"_s; break;
+        case Change::CutShort: QVERIFY(file.resize(file.size() - 1)); break;
+        case Change::OneByteMore:
+            QVERIFY(file.open(QIODevice::Append));
+            file.write("x");
+            file.close();
+            break;
+        case Change::NotAFrame:
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(4096, '\xff'));
+            file.close();
+            break;
+        case Change::PictureMissing: expected.emplace("B", QSize(57, 57)); break;
+        case Change::OtherSize: expected["A"] = QSize(114, 114); break;
+        case Change::HugeSide: {
+            // The first picture's width, written after the header, the key and its name.
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            const QByteArray bytes = file.readAll();
+            const qsizetype at = bytes.indexOf(QByteArray("\0\0\0\x39\0\0\0\x39", 8));
+            QVERIFY(at > 0);
+            file.seek(at);
+            file.write(QByteArray("\x7f\xff\xff\xff", 4));
+            file.close();
+            expected["A"] = QSize(0x7fffffff, 57);
+            break;
+        }
+        case Change::NoFile: QVERIFY(file.remove()); break;
+        }
+
+        const auto read = FrameCache(path, readKey).read(expected);
+        QCOMPARE(read.has_value(), used);
+        if (used) {
+            QCOMPARE(read->size(), pictures.size());
+            for (const auto &[name, image] : pictures)
+                QCOMPARE(read->at(name), image);
+        }
+    }
+
+    // Where nothing can be written, nothing is, and nothing breaks.
+    void writesNowhereQuietly()
+    {
+        QTemporaryDir dir;
+        QFile blocker(dir.filePath(u"file"_s));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        const FrameCache cache(blocker.fileName() + u"/under-a-file/first-frame.bin", u"key"_s);
+        QVERIFY(!cache.write(fixture()));
+        QVERIFY(!FrameCache(QString(), u"key"_s).write(fixture()));
+        QVERIFY(!FrameCache(QString(), u"key"_s).read(sizesOf(fixture())).has_value());
+    }
+};
+
+QTEST_MAIN(TestFrameCache)
+#include "tst_framecache.moc"
