@@ -111,7 +111,8 @@ void PictureSource::prepare()
         return;
     if (drawn.size() == sizes.size())
         cache.write(drawn);
-    assets::embeddedPictures();
+    if (assets::PictureDrawer *all = assets::embeddedPictures())
+        all->prepareKeptParts(ratio);
 }
 
 void PictureSource::prepareFirstFrame(assets::PictureDrawer &drawer, qreal ratio, assets::Family family)

@@ -386,14 +386,11 @@ private:
         const QTransform toDevice = into * m_p.deviceTransform();
         const QRectF extent = toDevice.mapRect(own);
         const QSize pixels(std::max(1, int(std::ceil(extent.width()))), std::max(1, int(std::ceil(extent.height()))));
-        QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
-        image.fill(page->ground);
-        {
-            QPainter flat(&image);
+        const QImage image = m_book.shownPage(*page, pixels, [&](QPainter &flat) {
             flat.setRenderHints(m_p.renderHints());
             flat.scale(double(pixels.width()) / own.width(), double(pixels.height()) / own.height());
             PagePainter(flat, m_book, m_in, m_depth + 1).paint(*page);
-        }
+        });
         m_p.setTransform(QTransform::fromScale(own.width() / pixels.width(), own.height() / pixels.height()) * into,
                          true);
         m_p.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -737,6 +734,18 @@ private:
 };
 
 } // namespace
+
+QImage PageBook::shownPage(const Page &page, QSize pixels, const std::function<void(QPainter &)> &draw) const
+{
+    QImage &kept = m_shownPages[page.name];
+    if (kept.size() != pixels) {
+        kept = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        kept.fill(page.ground);
+        QPainter p(&kept);
+        draw(p);
+    }
+    return kept;
+}
 
 void PageBook::paint(QPainter &p, const QString &name, const PageInputs &inputs) const
 {

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <set>
 
 namespace tutor::assets {
@@ -795,6 +796,13 @@ const Page *PageBook::page(const QString &name) const
 {
     const auto it = m_pages.find(name);
     return it == m_pages.end() ? nullptr : &it->second;
+}
+
+bool PageBook::showsAnother(const QString &name) const
+{
+    const Page *p = page(name);
+    return p && std::any_of(p->elements.begin(), p->elements.end(),
+                            [](const PageElement &e) { return e.kind == Kind::Show; });
 }
 
 bool PageBook::shows(const QString &from, const QString &target) const

@@ -8,12 +8,14 @@
 #include "spellings.h"
 
 #include <QColor>
+#include <QImage>
 #include <QPointF>
 #include <QRectF>
 #include <QSize>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <vector>
@@ -154,6 +156,8 @@ public:
                                          PageBook book = {});
 
     const Page *page(const QString &name) const;
+    // Whether the page shows another page in it.
+    bool showsAnother(const QString &name) const;
     const std::map<QString, Page> &pages() const { return m_pages; }
 
     // Faults of the pages against the letters and the outline data, each as
@@ -179,6 +183,11 @@ public:
     // Draws the named page in its own coordinates over (0, 0, width, height).
     void paint(QPainter &p, const QString &name, const PageInputs &inputs) const;
 
+    // A page that another shows, drawn square at the given device pixels: kept,
+    // the last size of each, for the next time the page showing it is drawn.
+    // Not to be called from two threads at once.
+    QImage shownPage(const Page &page, QSize pixels, const std::function<void(QPainter &)> &draw) const;
+
 private:
     // Whether the page "from" is or shows the page "target", however far in.
     bool shows(const QString &from, const QString &target) const;
@@ -187,6 +196,7 @@ private:
     Spellings m_spellings;
     ChartBook m_charts;
     RadicalList m_radicals;
+    mutable std::map<QString, QImage> m_shownPages;
 };
 
 } // namespace tutor::assets

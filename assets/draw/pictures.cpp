@@ -8,6 +8,9 @@
 
 #include <QPainter>
 
+#include <cmath>
+#include <utility>
+
 namespace tutor::assets {
 
 PictureDrawer::PictureDrawer(DrawingFonts fonts, Alphabet alphabet, ChartBook charts, PageBook pages,
@@ -82,6 +85,19 @@ bool PictureDrawer::hasData(const Picture &picture) const
     }
 }
 
+void PictureDrawer::prepareKeptParts(qreal ratio)
+{
+    bool cover = false;
+    for (const Picture &picture : catalogue()) {
+        const Routine routine = routineFor(picture);
+        if ((routine == Routine::Cover && !std::exchange(cover, true)) ||
+            (routine == Routine::Page && m_pages.showsAnother(nameOf(picture)))) {
+            const PanelSize panel = panelSizeOf(picture);
+            render(picture, QSize(int(std::lround(panel.width * ratio)), int(std::lround(panel.height * ratio))));
+        }
+    }
+}
+
 void PictureDrawer::paintBanner(QPainter &p, const Picture &picture)
 {
     m_pages.paint(p, nameOf(picture), {m_alphabet, m_outlines, m_fonts});
@@ -107,7 +123,8 @@ void PictureDrawer::paint(QPainter &p, const Picture &picture)
     case Routine::Cover: {
         const Picture *banner = pictureFor("Image1");
         paintCover(p, picture,
-                   Banner{QSize(banner->width, banner->height), [&](QPainter &q) { paintBanner(q, *banner); }},
+                   Banner{QSize(banner->width, banner->height), [&](QPainter &q) { paintBanner(q, *banner); },
+                          &m_bannerStrip},
                    m_fonts);
         break;
     }

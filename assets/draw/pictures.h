@@ -43,6 +43,12 @@ public:
     // catalogue does not have.
     QImage picture(std::string_view name);
 
+    // Draws once, at the panel's size on a screen of the given scale, the pictures
+    // that keep a part of their drawing for the next time (the covers' strip of
+    // the banner, a page shown inside another), so that their first showing is
+    // as quick as any other.
+    void prepareKeptParts(qreal ratio);
+
     StrokeOutlines &outlines() { return m_outlines; }
 
 private:
@@ -53,6 +59,7 @@ private:
     ChartBook m_charts;
     PageBook m_pages;
     StrokeOutlines m_outlines;
+    QImage m_bannerStrip; // the covers' strip of the banner, at the device's pixels
 };
 
 } // namespace tutor::assets
