@@ -9,6 +9,9 @@
 #include <QTimer>
 
 #include <chrono>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <cmath>
 
@@ -132,6 +135,20 @@ void PictureSource::framePainted()
         return;
     // Once this paint's frame has been handed to the screen.
     QTimer::singleShot(0, qApp, [this] { letTheRestLoad(); });
+}
+
+void PictureSource::pictureDrawn()
+{
+#ifdef __GLIBC__
+    if (!m_giveBack) {
+        m_giveBack = new QTimer(qApp);
+        m_giveBack->setSingleShot(true);
+        m_giveBack->setInterval(250);
+        // glibc keeps the heap that drawing freed, and each thread's, mapped.
+        QObject::connect(m_giveBack, &QTimer::timeout, qApp, [] { malloc_trim(0); });
+    }
+    m_giveBack->start();
+#endif
 }
 
 void PictureSource::letTheRestLoad()

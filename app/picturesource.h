@@ -3,6 +3,8 @@
 #include <QImage>
 
 #include <QString>
+
+class QTimer;
 #include <cstdint>
 
 #include <atomic>
@@ -46,6 +48,9 @@ public:
     // Called at every paint of a picture: after the first frame the worker goes on
     // to load the rest.
     void framePainted();
+    // Called when a panel has drawn its picture anew: once the window has been
+    // still a while, the memory the drawing let go of goes back to the system.
+    void pictureDrawn();
 
 private:
     PictureSource();
@@ -64,6 +69,7 @@ private:
     std::future<void> m_firstFrame;
     std::atomic<bool> m_painted = false;
     std::atomic<bool> m_leaving = false;
+    QTimer *m_giveBack = nullptr;
     std::once_flag m_goOnce;
     std::promise<void> m_goReady;
     std::future<void> m_go;

@@ -174,8 +174,7 @@ int clicksChild()
     // Every key's conversion chart, twice; then every letter-shape chart, twice.
     for (int round = 0; round < 4; ++round) {
         if (round == 2)
-            QTest::mouseClick(window.widget(Ctl::Check1), Qt::LeftButton, {},
-                              window.widget(Ctl::Check1)->rect().center());
+            click(Ctl::Check1); // shows the letter-shape charts' legend
         for (int k = 0; k < 26; ++k)
             click(nth(Ctl::A, k));
     }
