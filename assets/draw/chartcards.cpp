@@ -129,28 +129,10 @@ void drawCharacter(QPainter &p, const ChartEntry &entry, const QRectF &box, cons
         }
         return;
     }
-    // The strokes are flattened once, on the device, and their shifted copies are
-    // straight-edged: the rasteriser then has no curves left to flatten, three or
-    // four times over.
-    const QTransform toDevice = place * p.deviceTransform();
-    const double ratio = p.device()->devicePixelRatio();
-    p.save();
-    p.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
     for (int i = 0; i < int(shapes.size()); ++i) {
         p.setBrush(colourOf(i));
-        const double by = !conversion && part.count(i) ? 1.0 : 0.5;
-        QPainterPath stroke;
-        stroke.setFillRule(Qt::WindingFill);
-        const QList<QPolygonF> outline = shapes[std::size_t(i)].toSubpathPolygons(toDevice);
-        for (const QPointF shift : {QPointF(0, 0), QPointF(by, 0), QPointF(0, by), QPointF(by, by)}) {
-            if (shift == QPointF(by, by) && by <= 0.5)
-                break;
-            for (const QPolygonF &polygon : outline)
-                stroke.addPolygon(polygon.translated(shift));
-        }
-        p.drawPath(stroke);
+        fillThickened(p, shapes[std::size_t(i)], place, !conversion && part.count(i) ? 1.0 : 0.5);
     }
-    p.restore();
 }
 
 void drawMark(QPainter &p, RadicalMark mark, const QRectF &box)

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QPainter>
+#include <QPainterPath>
 #include <QSizeF>
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace tutor::assets {
 
@@ -31,6 +33,39 @@ inline double deviceScale(const QPainter &p)
 inline double atLeastDevicePixels(const QPainter &p, double units, double pixels)
 {
     return std::max(units, pixels / deviceScale(p));
+}
+
+// Fills the path, placed by the transform, at each of the given shifts in device
+// pixels, in one fill. The outline is flattened once, on the device, so the copies
+// have no curves left for the rasteriser to flatten again.
+inline void fillCopies(QPainter &p, const QPainterPath &path, const QTransform &place,
+                       const std::vector<QPointF> &shifts)
+{
+    const QTransform toDevice = place * p.deviceTransform();
+    const double ratio = p.device()->devicePixelRatio();
+    p.save();
+    p.setPen(Qt::NoPen);
+    p.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
+    QPainterPath filled;
+    filled.setFillRule(Qt::WindingFill);
+    const QList<QPolygonF> outline = path.toSubpathPolygons(toDevice);
+    for (const QPointF shift : shifts)
+        for (const QPolygonF &polygon : outline)
+            filled.addPolygon(polygon.translated(shift));
+    p.drawPath(filled);
+    p.restore();
+}
+
+// The path filled and filled again shifted by the given device pixels across,
+// down and (from a whole pixel) both: that much thicker, as with a pen of that
+// width round it, at a fraction of a pen's cost.
+inline void fillThickened(QPainter &p, const QPainterPath &path, const QTransform &place, double byPixels)
+{
+    const double b = byPixels;
+    if (b < 1)
+        fillCopies(p, path, place, {QPointF(0, 0), QPointF(b, 0), QPointF(0, b)});
+    else
+        fillCopies(p, path, place, {QPointF(0, 0), QPointF(b, 0), QPointF(0, b), QPointF(b, b)});
 }
 
 } // namespace tutor::assets

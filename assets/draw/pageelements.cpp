@@ -73,6 +73,10 @@ QStringList breakable(const QString &text)
 // to a plain size first, through a fresh engine that has nothing cached and so must
 // set it, gives the same outlines whatever was drawn before: a picture comes out the
 // same in whatever order the pictures are drawn.
+// Glyphs larger than this many device pixels the font engine does not keep in its
+// cache (as Qt's raster engine decides).
+constexpr double kLargestCachedGlyph = 64;
+
 void settle(const QFont &font)
 {
     QRawFont raw = QRawFont::fromFont(font);
@@ -453,10 +457,10 @@ private:
             for (const StrokeColour &s : e.strokeColours)
                 if (std::find(s.strokes.begin(), s.strokes.end(), i) != s.strokes.end())
                     colour = s.colour;
-            // The outlines are slender; a hairline round each keeps small characters legible.
-            m_p.setPen(QPen(colour, std::min(0.6, e.box.width() / 24)));
+            // The outlines are slender; thickened as a hairline round each would,
+            // they keep small characters legible.
             m_p.setBrush(colour);
-            m_p.drawPath(place.map((*strokes)[std::size_t(i)]));
+            fillThickened(m_p, (*strokes)[std::size_t(i)], place, std::min(0.6, e.box.width() / 24) * deviceScale(m_p));
         }
     }
 
@@ -634,6 +638,37 @@ private:
                e.fill.kind == PageFill::None && (drawingFont(e, false).styleStrategy() & QFont::NoAntialias);
     }
 
+    // Draws the run (in the painter's font and pen) once on a layer of the
+    // device's pixels and sets the layer down shifted by each of the whole device
+    // pixels given.
+    void drawLayerCopies(const Run &r, const std::vector<QPointF> &copies)
+    {
+        const QTransform device = m_p.deviceTransform();
+        double reach = 0;
+        for (const QPointF copy : copies)
+            reach = std::max({reach, std::abs(copy.x()), std::abs(copy.y())});
+        const QRectF ink = QFontMetricsF(m_p.font()).boundingRect(r.text).translated(r.baseline);
+        const QRect onDevice = device.mapRect(ink).toAlignedRect().adjusted(-2, -2, 2, 2);
+        if (onDevice.isEmpty())
+            return;
+        QImage layer(onDevice.size(), QImage::Format_ARGB32_Premultiplied);
+        layer.fill(Qt::transparent);
+        {
+            QPainter l(&layer);
+            l.setRenderHints(m_p.renderHints());
+            l.setFont(m_p.font());
+            l.setPen(m_p.pen());
+            l.setWorldTransform(device * QTransform::fromTranslate(-onDevice.left(), -onDevice.top()));
+            drawText(l, r.baseline, r.text);
+        }
+        const double ratio = m_p.device()->devicePixelRatio();
+        m_p.save();
+        m_p.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
+        for (const QPointF copy : copies)
+            m_p.drawImage(QPointF(onDevice.topLeft()) + copy, layer);
+        m_p.restore();
+    }
+
     void draw(const PageElement &e, const std::vector<Run> &runs)
     {
         if (e.shadow.isValid()) {
@@ -680,6 +715,15 @@ private:
                         }
                     } else {
                         copies = {QPointF(1, 0), QPointF(0, 1), QPointF(1, 1)};
+                    }
+                    if (e.size * deviceScale(m_p) > kLargestCachedGlyph) {
+                        // Glyphs this large the font engine does not cache but fills
+                        // as outlines at every copy: the text is drawn once on a
+                        // layer of the device's pixels, and the layer set down at
+                        // every copy.
+                        copies.emplace_back(0, 0);
+                        drawLayerCopies(r, copies);
+                        continue;
                     }
                     for (const QPointF copy : copies)
                         drawText(m_p, r.baseline + QPointF(copy.x() / pixels.width(), copy.y() / pixels.height()),
