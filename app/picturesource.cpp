@@ -114,8 +114,7 @@ void PictureSource::prepare()
         return;
     if (drawn.size() == sizes.size())
         cache.write(drawn);
-    if (assets::PictureDrawer *all = assets::embeddedPictures())
-        all->prepareKeptParts(ratio);
+    assets::embeddedPictures();
 }
 
 void PictureSource::prepareFirstFrame(assets::PictureDrawer &drawer, qreal ratio, assets::Family family)

@@ -1,7 +1,9 @@
 #include "embedded.h"
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QResource>
+#include <QScreen>
 
 #include <memory>
 
@@ -84,6 +86,9 @@ Loaded load()
     }
     result.drawer = std::make_unique<PictureDrawer>(*fonts.fonts, std::move(*alphabet), std::move(*charts),
                                                     std::move(*pages), StrokeOutlines::fromCompact(outlines.readAll()));
+    // Part of loading, so that no one draws with the drawer while it does this.
+    if (const QScreen *screen = qGuiApp ? QGuiApplication::primaryScreen() : nullptr)
+        result.drawer->prepareKeptParts(screen->devicePixelRatio());
     return result;
 }
 

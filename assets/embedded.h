@@ -13,7 +13,8 @@ namespace tutor::assets {
 // and the fonts the build drew the catalogue with. So the window shows the very
 // pictures of the catalogue, drawn at the size of their panels.
 //
-// Loads on the first call (safe from any thread). Null, with the reason in error,
+// Loads on the first call (safe from any thread), and draws once the parts that
+// pictures keep at the primary screen's scale. Null, with the reason in error,
 // when the built-in data is damaged: a broken build.
 PictureDrawer *embeddedPictures(QString *error = nullptr);
 
