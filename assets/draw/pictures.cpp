@@ -36,6 +36,12 @@ QImage PictureDrawer::render(const Picture &picture, QSize pixels)
 {
     if (pixels.isEmpty())
         return {};
+    if (const auto ahead = m_ahead.find(picture.name); ahead != m_ahead.end()) {
+        QImage image = std::move(ahead->second);
+        m_ahead.erase(ahead);
+        if (image.size() == pixels)
+            return image;
+    }
     QImage image(pixels, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter p(&image);
@@ -93,7 +99,13 @@ void PictureDrawer::prepareKeptParts(qreal ratio)
         if ((routine == Routine::Cover && !std::exchange(cover, true)) ||
             (routine == Routine::Page && m_pages.showsAnother(nameOf(picture)))) {
             const PanelSize panel = panelSizeOf(picture);
-            render(picture, QSize(int(std::lround(panel.width * ratio)), int(std::lround(panel.height * ratio))));
+            QImage image =
+                render(picture, QSize(int(std::lround(panel.width * ratio)), int(std::lround(panel.height * ratio))));
+            // The product page, the first page most learners open, is kept whole
+            // until then: the first drawing of its many sizes of lettering takes
+            // longer than a frame.
+            if (routine == Routine::Page)
+                m_ahead.emplace(picture.name, std::move(image));
         }
     }
 }
@@ -122,10 +134,10 @@ void PictureDrawer::paint(QPainter &p, const Picture &picture)
         break;
     case Routine::Cover: {
         const Picture *banner = pictureFor("Image1");
-        paintCover(p, picture,
-                   Banner{QSize(banner->width, banner->height), [&](QPainter &q) { paintBanner(q, *banner); },
-                          &m_bannerStrip},
-                   m_fonts);
+        paintCover(
+            p, picture,
+            Banner{QSize(banner->width, banner->height), [&](QPainter &q) { paintBanner(q, *banner); }, &m_bannerStrip},
+            m_fonts);
         break;
     }
     case Routine::Page:

@@ -9,6 +9,7 @@
 
 #include <QImage>
 
+#include <map>
 #include <string_view>
 
 class QPainter;
@@ -46,7 +47,8 @@ public:
     // Draws once, at the panel's size on a screen of the given scale, the pictures
     // that keep a part of their drawing for the next time (the covers' strip of
     // the banner, a page shown inside another), so that their first showing is
-    // as quick as any other.
+    // as quick as any other; the page that shows another is kept whole, and
+    // render() hands it out the first time it is asked for at that size.
     void prepareKeptParts(qreal ratio);
 
     StrokeOutlines &outlines() { return m_outlines; }
@@ -59,7 +61,8 @@ private:
     ChartBook m_charts;
     PageBook m_pages;
     StrokeOutlines m_outlines;
-    QImage m_bannerStrip; // the covers' strip of the banner, at the device's pixels
+    QImage m_bannerStrip;                       // the covers' strip of the banner, at the device's pixels
+    std::map<std::string_view, QImage> m_ahead; // drawn ahead, handed out once by render()
 };
 
 } // namespace tutor::assets
