@@ -150,6 +150,7 @@ private slots:
         QTest::newRow("letter-shape chart") << u"SD"_s;
         QTest::newRow("legend") << u"S1"_s;
         QTest::newRow("lesson cover") << u"Image3"_s;
+        QTest::newRow("product page, drawn ahead") << u"Image2"_s;
         QTest::newRow("key") << u"W"_s;
         QTest::newRow("background") << u"Image1"_s;
     }

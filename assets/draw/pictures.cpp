@@ -36,11 +36,10 @@ QImage PictureDrawer::render(const Picture &picture, QSize pixels)
 {
     if (pixels.isEmpty())
         return {};
-    if (const auto ahead = m_ahead.find(picture.name); ahead != m_ahead.end()) {
+    if (const auto ahead = m_ahead.find(picture.name); ahead != m_ahead.end() && ahead->second.size() == pixels) {
         QImage image = std::move(ahead->second);
         m_ahead.erase(ahead);
-        if (image.size() == pixels)
-            return image;
+        return image;
     }
     QImage image(pixels, QImage::Format_RGB32);
     image.fill(Qt::white);

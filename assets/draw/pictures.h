@@ -48,7 +48,8 @@ public:
     // that keep a part of their drawing for the next time (the covers' strip of
     // the banner, a page shown inside another), so that their first showing is
     // as quick as any other; the page that shows another is kept whole, and
-    // render() hands it out the first time it is asked for at that size.
+    // render() hands it out the first time it is asked for at that size (the
+    // catalogue's size, or another screen's, draws it afresh and leaves it).
     void prepareKeptParts(qreal ratio);
 
     StrokeOutlines &outlines() { return m_outlines; }
