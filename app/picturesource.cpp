@@ -13,8 +13,6 @@
 #include <malloc.h>
 #endif
 
-#include <cmath>
-
 namespace tutor {
 
 PictureSource &PictureSource::instance()
@@ -59,10 +57,7 @@ bool inFirstFrame(const assets::Picture &picture)
 // window's icon at its own.
 QSize firstFrameSize(const assets::Picture &picture, qreal ratio)
 {
-    const assets::PanelSize panel = assets::panelSizeOf(picture);
-    if (picture.family == assets::Family::WindowIcon)
-        ratio = 1;
-    return {int(std::lround(panel.width * ratio)), int(std::lround(panel.height * ratio))};
+    return assets::panelPixelsOf(picture, picture.family == assets::Family::WindowIcon ? 1 : ratio);
 }
 
 } // namespace

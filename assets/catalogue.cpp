@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace tutor::assets {
 
@@ -153,6 +154,12 @@ PanelSize panelSizeOf(const Picture &picture)
     case Family::Background: return {585, 285};
     default: return {580, 285}; // the display area
     }
+}
+
+QSize panelPixelsOf(const Picture &picture, double ratio)
+{
+    const PanelSize panel = panelSizeOf(picture);
+    return {int(std::lround(panel.width * ratio)), int(std::lround(panel.height * ratio))};
 }
 
 } // namespace tutor::assets

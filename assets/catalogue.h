@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QSize>
+
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -47,5 +49,9 @@ struct PanelSize
     int width, height;
 };
 PanelSize panelSizeOf(const Picture &picture);
+
+// The panel's size in device pixels on a screen of the given scale: the size the
+// window draws the picture at.
+QSize panelPixelsOf(const Picture &picture, double ratio);
 
 } // namespace tutor::assets

@@ -51,7 +51,7 @@ int main(int argc, char **argv)
             if (!only.isEmpty() && !only.contains(name))
                 continue;
             const assets::PanelSize panel = assets::panelSizeOf(picture);
-            QImage image(qRound(panel.width * scale), qRound(panel.height * scale), QImage::Format_RGB32);
+            QImage image(assets::panelPixelsOf(picture, scale), QImage::Format_RGB32);
             image.setDevicePixelRatio(scale);
             auto once = [&] {
                 QElapsedTimer timer;

@@ -8,7 +8,6 @@
 
 #include <QPainter>
 
-#include <cmath>
 #include <utility>
 
 namespace tutor::assets {
@@ -97,9 +96,7 @@ void PictureDrawer::prepareKeptParts(qreal ratio)
         const Routine routine = routineFor(picture);
         if ((routine == Routine::Cover && !std::exchange(cover, true)) ||
             (routine == Routine::Page && m_pages.showsAnother(nameOf(picture)))) {
-            const PanelSize panel = panelSizeOf(picture);
-            QImage image =
-                render(picture, QSize(int(std::lround(panel.width * ratio)), int(std::lround(panel.height * ratio))));
+            QImage image = render(picture, panelPixelsOf(picture, ratio));
             // The product page, the first page most learners open, is kept whole
             // until then: the first drawing of its many sizes of lettering takes
             // longer than a frame.

@@ -263,8 +263,7 @@ int main(int argc, char *argv[])
         if (!QDir().mkpath(shown.path()))
             fail(QStringLiteral("cannot make %1").arg(shown.path()));
         for (const Picture &picture : catalogue()) {
-            const PanelSize panel = panelSizeOf(picture);
-            const QSize pixels(qRound(panel.width * scale), qRound(panel.height * scale));
+            const QSize pixels = panelPixelsOf(picture, scale);
             const QString name = QString::fromLatin1(picture.name.data(), qsizetype(picture.name.size()));
             save(shown.filePath(name + u".png"), pngBytes(drawer.render(picture, pixels)));
         }
