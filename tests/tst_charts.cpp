@@ -2,12 +2,12 @@
 // strokes against the outline data, and the charts as drawn.
 
 #include "alphabet.h"
+#include "builtpictures.h"
 #include "chartcards.h"
 #include "charts.h"
 #include "colourgroups.h"
-#include "builtpictures.h"
+#include "sourcedata.h"
 
-#include <QFile>
 #include <QPainter>
 #include <QtTest>
 
@@ -50,21 +50,12 @@ private slots:
         // Quick codes are the first and last letters of the Cangjie code. These
         // entries give another code on purpose, each on its chart.
         const QSet<QString> differ{
-            u"Show_C 彎 FN"_s, u"Show_E 彎 FN"_s, u"Show_H 彎 FN"_s, u"Show_X 彎 FN"_s, u"Show_E 會 CA"_s,
-            u"Show_E 爲 IF"_s, u"Show_J 氣 OS"_s, u"Show_J 亞 SL"_s, u"Show_L 亞 SL"_s, u"Show_K 口:2 BM"_s,
-            u"Show_L 春 QX"_s, u"Show_Y 毛 HP"_s,
+            u"Show_C 彎 FN"_s, u"Show_E 彎 FN"_s,   u"Show_H 彎 FN"_s, u"Show_X 彎 FN"_s,
+            u"Show_E 會 CA"_s, u"Show_E 爲 IF"_s,   u"Show_J 氣 OS"_s, u"Show_J 亞 SL"_s,
+            u"Show_L 亞 SL"_s, u"Show_K 口:2 BM"_s, u"Show_L 春 QX"_s, u"Show_Y 毛 HP"_s,
         };
-        QFile file(QStringLiteral(TUTOR_KCANGJIE_FILE));
-        QVERIFY2(file.open(QIODevice::ReadOnly | QIODevice::Text), "the dictionary's Cangjie codes are missing");
-        QHash<QString, QString> cangjie;
-        for (const QByteArray &line : file.readAll().split('\n')) {
-            const QList<QByteArray> f = line.split('\t');
-            if (f.size() == 3 && f[1] == "kCangjie")
-            {
-                const char32_t code = f[0].mid(2).toUInt(nullptr, 16);
-                cangjie.insert(QString::fromUcs4(&code, 1), QString::fromLatin1(f[2]));
-            }
-        }
+        const QHash<QString, QString> cangjie = unihanField(QStringLiteral(TUTOR_KCANGJIE_FILE), "kCangjie");
+        QVERIFY2(!cangjie.isEmpty(), "the dictionary's Cangjie codes are missing");
         QVERIFY(cangjie.size() > 20000);
 
         int checked = 0;
@@ -78,8 +69,8 @@ private slots:
                         for (const ChartEntry &e : row) {
                             const QString full = cangjie.value(e.character);
                             const QString quick = full.size() > 1 ? QString(full.front()) + full.back() : full;
-                            const QString id = name + u' ' + e.character + (e.secondForm ? u":2"_s : QString())
-                                               + u' ' + e.code;
+                            const QString id =
+                                name + u' ' + e.character + (e.secondForm ? u":2"_s : QString()) + u' ' + e.code;
                             if (differ.contains(id)) {
                                 QVERIFY2(quick != e.code, qPrintable(id + u" agrees with the dictionary after all"));
                                 usedExceptions << id;
@@ -158,15 +149,9 @@ private slots:
         QCOMPARE(entriesOf(*chart), entries);
     }
 
-    // Our own outlines first, as the build draws with them, then the data set's.
-    static StrokeOutlines outlines()
-    {
-        return StrokeOutlines({QStringLiteral(TUTOR_CHARTS_DIR "/../outlines"), QStringLiteral(TUTOR_OUTLINES_DIR)});
-    }
-
     void strokesExistInTheOutlines()
     {
-        StrokeOutlines all = outlines();
+        StrokeOutlines all = sourceOutlines();
         const QStringList faults = checkStrokes(*m_book, all);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
     }
@@ -192,7 +177,7 @@ private slots:
         QString error;
         const auto book = ChartBook::parse(text, u"A.txt"_s, &error);
         QVERIFY2(book, qPrintable(error));
-        StrokeOutlines all = outlines();
+        StrokeOutlines all = sourceOutlines();
         QCOMPARE(checkStrokes(*book, all), faults);
     }
 
@@ -212,7 +197,7 @@ private slots:
         QString error;
         const auto alphabet = Alphabet::load(QStringLiteral(TUTOR_CHARTS_DIR "/../tamlo-letters.txt"), &error);
         QVERIFY2(alphabet, qPrintable(error));
-        StrokeOutlines strokes = outlines();
+        StrokeOutlines strokes = sourceOutlines();
         const DrawingFonts fonts;
         const Picture *picture = pictureFor(chart.toStdString());
         QVERIFY(picture);
@@ -259,7 +244,7 @@ private slots:
         const QColor frame = coloursOf(chart.back()).frame;
         QCOMPARE(image.pixelColor(3, image.height() / 2), frame);                 // the left card's band
         QCOMPARE(image.pixelColor(image.width() - 4, image.height() / 2), frame); // the right edge's band
-        QCOMPARE(image.pixelColor(1, 1), QColor(Qt::black));                  // the outline
+        QCOMPARE(image.pixelColor(1, 1), QColor(Qt::black));                      // the outline
         // The key's letter in magenta, in the lower right corner.
         int magenta = 0;
         for (int y = image.height() - 24; y < image.height(); ++y)
@@ -273,17 +258,20 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("error");
         const QString head = u"chart Show_A\ncard left\nletter A-1\nrow\n"_s;
-        QTest::newRow("code letter Z") << head + u"十 Z\n" << u"f:5: \"Z\" is not a code of one or two letters A to Y"_s;
-        QTest::newRow("parts for one letter") << head + u"寸 DI = 0-1\n" << u"f:5: 寸 has 2 code letters but 1 stroke groups"_s;
+        QTest::newRow("code letter Z") << head + u"十 Z\n"
+                                       << u"f:5: \"Z\" is not a code of one or two letters A to Y"_s;
+        QTest::newRow("parts for one letter") << head + u"寸 DI = 0-1\n"
+                                              << u"f:5: 寸 has 2 code letters but 1 stroke groups"_s;
         QTest::newRow("bad stroke list") << head + u"寸 DI = 1-0 / 2\n"
                                          << u"f:5: stroke numbers such as 0-3 or 0+5-7 expected"_s;
-        QTest::newRow("entry before a row") << u"chart SA\nletter A-1\n十 = red 0-1\n"_s << u"f:3: an entry before its row"_s;
-        QTest::newRow("another key's letter") << u"chart SA\nletter B-1\n"_s
-                                              << u"f:2: \"letter\" needs one of the key's letters, such as A-1"_s;
+        QTest::newRow("entry before a row")
+            << u"chart SA\nletter A-1\n十 = red 0-1\n"_s << u"f:3: an entry before its row"_s;
+        QTest::newRow("another key's letter")
+            << u"chart SA\nletter B-1\n"_s << u"f:2: \"letter\" needs one of the key's letters, such as A-1"_s;
         QTest::newRow("colour missing") << u"chart SA\nletter A-1\nrow\n十 = 0-1\n"_s
                                         << u"f:4: \"= red STROKES\" or \"= blue STROKES\" expected"_s;
-        QTest::newRow("right card first") << u"chart Show_A\ncard right\n"_s
-                                          << u"f:2: a conversion chart has a left card, then a right card"_s;
+        QTest::newRow("right card first")
+            << u"chart Show_A\ncard right\n"_s << u"f:2: a conversion chart has a left card, then a right card"_s;
     }
 
     void faultsInTheDataNameTheirLine()

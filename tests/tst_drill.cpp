@@ -9,21 +9,15 @@
 #include "outlines.h"
 #include "pages.h"
 #include "pictures.h"
+#include "sourcedata.h"
 #include "spellings.h"
 
-#include <QFile>
 #include <QtTest>
 
 using namespace tutor::assets;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Our own outlines first, as the build draws with them, then the data set's.
-StrokeOutlines outlines()
-{
-    return StrokeOutlines({QStringLiteral(TUTOR_OWN_OUTLINES_DIR), QStringLiteral(TUTOR_OUTLINES_DIR)});
-}
 
 QStringList drillPages()
 {
@@ -33,23 +27,6 @@ QStringList drillPages()
     for (int i = 1; i <= 13; ++i)
         names << u"DM"_s + QString::number(i);
     return names;
-}
-
-// Unihan's kCangjie: character to code.
-QHash<QString, QString> dictionary()
-{
-    QHash<QString, QString> cangjie;
-    QFile file(QStringLiteral(TUTOR_KCANGJIE_FILE));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return cangjie;
-    for (const QByteArray &line : file.readAll().split('\n')) {
-        const QList<QByteArray> f = line.split('\t');
-        if (f.size() == 3 && f[1] == "kCangjie") {
-            const char32_t code = f[0].mid(2).toUInt(nullptr, 16);
-            cangjie.insert(QString::fromUcs4(&code, 1), QString::fromLatin1(f[2]));
-        }
-    }
-    return cangjie;
 }
 
 // Where a spelling parts from the dictionary: a code of another length, or a
@@ -72,19 +49,6 @@ QStringList disagreements(const Spellings &spellings, const Alphabet &alphabet, 
         }
     }
     return faults;
-}
-
-// The texts a page shows: each text with what "then" adds to it.
-QStringList linesOf(const Page &page)
-{
-    QStringList lines;
-    for (const PageElement &e : page.elements) {
-        if (e.kind == PageElement::Text)
-            lines << e.text;
-        else if (e.kind == PageElement::Then && !lines.isEmpty())
-            lines.back() += e.text;
-    }
-    return lines;
 }
 
 } // namespace
@@ -133,7 +97,7 @@ private slots:
 
     void drillPagesAreSound()
     {
-        StrokeOutlines all = outlines();
+        StrokeOutlines all = sourceOutlines();
         const QStringList faults = m_book->check(*m_alphabet, all);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
     }
@@ -173,7 +137,7 @@ private slots:
         auto book = spelled ? PageBook::parse(page, u"pages/Wk5.txt"_s, &error) : std::nullopt;
         if (book) {
             book->setSpellings(*spelled);
-            StrokeOutlines all = outlines();
+            StrokeOutlines all = sourceOutlines();
             error = book->check(*m_alphabet, all).join(u'\n');
         }
         if (fault.isEmpty())
@@ -200,7 +164,7 @@ private slots:
     {
         QFETCH(QString, spellings);
         QFETCH(QStringList, faults);
-        static const QHash<QString, QString> cangjie = dictionary();
+        static const QHash<QString, QString> cangjie = unihanField(QStringLiteral(TUTOR_KCANGJIE_FILE), "kCangjie");
         QVERIFY2(cangjie.size() > 20000, "the dictionary's Cangjie codes are missing");
         QString error;
         const auto fixture = spellings.isEmpty() ? m_spellings : Spellings::parse(spellings, u"f"_s, &error);

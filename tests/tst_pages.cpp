@@ -8,34 +8,12 @@
 #include "outlines.h"
 #include "pages.h"
 #include "pictures.h"
+#include "sourcedata.h"
 
 #include <QtTest>
 
 using namespace tutor::assets;
 using namespace Qt::StringLiterals;
-
-namespace {
-
-// Our own outlines first, as the build draws with them, then the data set's.
-StrokeOutlines outlines()
-{
-    return StrokeOutlines({QStringLiteral(TUTOR_OWN_OUTLINES_DIR), QStringLiteral(TUTOR_OUTLINES_DIR)});
-}
-
-// The lines of text a page shows: each text with what "then" adds to it.
-QStringList linesOf(const Page &page)
-{
-    QStringList lines;
-    for (const PageElement &e : page.elements) {
-        if (e.kind == PageElement::Text)
-            lines << e.text;
-        else if (e.kind == PageElement::Then && !lines.isEmpty())
-            lines.back() += e.text;
-    }
-    return lines;
-}
-
-} // namespace
 
 class TestPages : public QObject
 {
@@ -60,7 +38,7 @@ private slots:
 
     void everyPageFileIsSound()
     {
-        StrokeOutlines all = outlines();
+        StrokeOutlines all = sourceOutlines();
         const QStringList faults = m_book->check(*m_alphabet, all);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
     }
@@ -155,7 +133,7 @@ private slots:
         QString error;
         const auto book = PageBook::parse(text, u"pages/Image4.txt"_s, &error);
         if (book) {
-            StrokeOutlines all = outlines();
+            StrokeOutlines all = sourceOutlines();
             error = book->check(*m_alphabet, all).value(0);
         }
         const QString place = u"pages/Image4.txt:"_s + QString::number(line) + u": ";

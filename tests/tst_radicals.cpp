@@ -9,6 +9,7 @@
 #include "pages.h"
 #include "pagetables.h"
 #include "radicals.h"
+#include "sourcedata.h"
 #include "spellings.h"
 
 #include <QFile>
@@ -26,31 +27,11 @@ QString character(char32_t code)
     return QString::fromUcs4(&code, 1);
 }
 
-// Unihan's lines "U+4E00<tab>FIELD<tab>VALUE" of one field, by character.
-QHash<QString, QString> unihan(const QString &path, const QByteArray &field)
-{
-    QHash<QString, QString> values;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return values;
-    for (const QByteArray &line : file.readAll().split('\n')) {
-        const QList<QByteArray> f = line.split('\t');
-        if (f.size() == 3 && f[1] == field)
-            values.insert(character(f[0].mid(2).toUInt(nullptr, 16)), QString::fromLatin1(f[2]));
-    }
-    return values;
-}
-
 // The code a part of a character takes: the whole code up to three letters, else
 // the first, the second and the last.
 QString componentCode(const QString &code)
 {
     return code.size() <= 3 ? code : code.left(2) + code.back();
-}
-
-StrokeOutlines outlines()
-{
-    return StrokeOutlines({QStringLiteral(TUTOR_OWN_OUTLINES_DIR), QStringLiteral(TUTOR_OUTLINES_DIR)});
 }
 
 } // namespace
@@ -93,14 +74,14 @@ private slots:
         m_book->setSpellings(*spellings);
         m_book->setCharts(*m_charts);
         m_book->setRadicals(*m_radicals);
-        m_cangjie = unihan(QStringLiteral(TUTOR_KCANGJIE_FILE), "kCangjie");
+        m_cangjie = unihanField(QStringLiteral(TUTOR_KCANGJIE_FILE), "kCangjie");
         QVERIFY2(m_cangjie.size() > 20000, "the dictionary's Cangjie codes are missing");
     }
 
     // The pages with their charts and list of radicals, and the list's letters.
     void everyPageAndFormIsSound()
     {
-        StrokeOutlines all = outlines();
+        StrokeOutlines all = sourceOutlines();
         const QStringList faults = m_book->check(*m_alphabet, all);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
     }
@@ -400,7 +381,7 @@ private slots:
         if (file == u"radicals.txt") {
             QVERIFY(!RadicalList::parse(text, file, &error));
         } else if (const auto book = bookOf(text, file, &error)) {
-            StrokeOutlines all = outlines();
+            StrokeOutlines all = sourceOutlines();
             error = book->check(*m_alphabet, all).value(0);
         }
         QVERIFY2(error.startsWith(file + u':' + QString::number(line) + u": "), qPrintable(error));
