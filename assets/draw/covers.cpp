@@ -40,25 +40,19 @@ void paintCover(QPainter &p, const Picture &picture, const Banner &banner, const
     p.fillRect(strip.adjusted(-3, -3, 3, 3), Qt::white);
     p.save();
     p.setClipRect(strip);
-    if (banner.kept) {
-        // Drawn square to the device at the strip's size there, once.
-        const QRectF onDevice = p.deviceTransform().mapRect(QRectF(strip));
-        const QSize pixels(std::max(1, int(std::lround(onDevice.width()))),
-                           std::max(1, int(std::lround(onDevice.height()))));
-        if (banner.kept->size() != pixels) {
-            *banner.kept = QImage(pixels, QImage::Format_RGB32);
-            banner.kept->fill(Qt::black);
-            QPainter q(banner.kept);
-            q.scale(pixels.width() / double(strip.width()) * scale, pixels.height() / double(strip.height()) * scale);
-            banner.paint(q);
-        }
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        p.drawImage(QRectF(strip), *banner.kept);
-    } else {
-        p.translate(strip.topLeft());
-        p.scale(scale, scale);
-        banner.paint(p);
+    // Drawn square to the device at the strip's size there, once.
+    const QRectF onDevice = p.deviceTransform().mapRect(QRectF(strip));
+    const QSize pixels(std::max(1, int(std::lround(onDevice.width()))),
+                       std::max(1, int(std::lround(onDevice.height()))));
+    if (banner.kept.size() != pixels) {
+        banner.kept = QImage(pixels, QImage::Format_RGB32);
+        banner.kept.fill(Qt::black);
+        QPainter q(&banner.kept);
+        q.scale(pixels.width() / double(strip.width()) * scale, pixels.height() / double(strip.height()) * scale);
+        banner.paint(q);
     }
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(QRectF(strip), banner.kept);
     p.restore();
     p.setRenderHint(QPainter::Antialiasing);
 

@@ -17,14 +17,14 @@ namespace tutor::assets {
 // nowhere else.
 inline constexpr QRect kCoverNumeralBox{407, 276, 14, 26};
 
-// Draws the banner in its own coordinates, of the given size. Where kept is
-// given, the strip the covers show is drawn into it at the device's pixels and
-// kept there for the next cover of the same size on the device.
+// Draws the banner in its own coordinates, of the given size. The strip the
+// covers show is drawn into kept at the device's pixels and kept there for the
+// next cover of the same size on the device.
 struct Banner
 {
     QSize size;
     std::function<void(QPainter &)> paint;
-    QImage *kept = nullptr;
+    QImage &kept;
 };
 
 // The covers of the two lessons and of the drill: a coloured field with a

@@ -132,7 +132,7 @@ void PictureDrawer::paint(QPainter &p, const Picture &picture)
         const Picture *banner = pictureFor("Image1");
         paintCover(
             p, picture,
-            Banner{QSize(banner->width, banner->height), [&](QPainter &q) { paintBanner(q, *banner); }, &m_bannerStrip},
+            Banner{QSize(banner->width, banner->height), [&](QPainter &q) { paintBanner(q, *banner); }, m_bannerStrip},
             m_fonts);
         break;
     }
