@@ -35,6 +35,14 @@ inline double atLeastDevicePixels(const QPainter &p, double units, double pixels
     return std::max(units, pixels / deviceScale(p));
 }
 
+// Sets the painter to draw in the device's own pixels, whatever its pixel ratio
+// and the picture's stretch.
+inline void drawInDevicePixels(QPainter &p)
+{
+    const double ratio = p.device()->devicePixelRatio();
+    p.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
+}
+
 // Fills the path, placed by the transform, at each of the given shifts in device
 // pixels, in one fill. The outline is flattened once, on the device, so the copies
 // have no curves left for the rasteriser to flatten again.
@@ -42,10 +50,9 @@ inline void fillCopies(QPainter &p, const QPainterPath &path, const QTransform &
                        const std::vector<QPointF> &shifts)
 {
     const QTransform toDevice = place * p.deviceTransform();
-    const double ratio = p.device()->devicePixelRatio();
     p.save();
     p.setPen(Qt::NoPen);
-    p.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
+    drawInDevicePixels(p);
     QPainterPath filled;
     filled.setFillRule(Qt::WindingFill);
     const QList<QPolygonF> outline = path.toSubpathPolygons(toDevice);

@@ -661,9 +661,8 @@ private:
             l.setWorldTransform(device * QTransform::fromTranslate(-onDevice.left(), -onDevice.top()));
             drawText(l, r.baseline, r.text);
         }
-        const double ratio = m_p.device()->devicePixelRatio();
         m_p.save();
-        m_p.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
+        drawInDevicePixels(m_p);
         for (const QPointF copy : copies)
             m_p.drawImage(QPointF(onDevice.topLeft()) + copy, layer);
         m_p.restore();

@@ -179,8 +179,7 @@ public:
         // Set down pixel for pixel: the painter's own scale for screens of more
         // pixels undone, as text is drawn.
         m_p.save();
-        const double ratio = m_p.device()->devicePixelRatio();
-        m_p.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
+        drawInDevicePixels(m_p);
         m_p.drawImage(QPointF(std::round(shown.left()) - 1, std::round(shown.top()) - 1), stamp->second);
         m_p.restore();
     }

@@ -1,5 +1,7 @@
 #include "text.h"
 
+#include "device.h"
+
 #include <QPaintDevice>
 #include <QPainter>
 
@@ -30,8 +32,7 @@ bool toDevice(QPainter &p, QTransform *toDrawn)
     p.save();
     // Undoes the device's own scale (a screen of twice the pixels): what is left
     // of the painter's transform only moves.
-    const double ratio = p.device()->devicePixelRatio();
-    p.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
+    drawInDevicePixels(p);
     *toDrawn = device * p.deviceTransform().inverted();
     p.setFont(font);
     return true;
