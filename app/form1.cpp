@@ -12,6 +12,7 @@
 #include "pushbutton.h"
 #include "units.h"
 
+#include <QBackingStore>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -288,6 +289,21 @@ void Form1::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     updateReach();
+}
+
+void Form1::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The window's backing store on X11 keeps its memory while the window shrinks
+    // by less than half and makes new memory whenever it grows; on a large screen
+    // scale that and painting the whole window into fresh memory took two frames
+    // the first time the learn state grew the window to its tallest. Sized for the
+    // tallest window before the first paint, it grows into memory it already has.
+    if (m_storeSized)
+        return;
+    m_storeSized = true;
+    if (QBackingStore *store = backingStore())
+        store->resize(QSize(width(), std::max(height(), twipsToPixels(kTallHeight))));
 }
 
 QPlainTextEdit *Form1::textBox(Ctl c) const

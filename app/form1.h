@@ -88,6 +88,7 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void build();
@@ -103,6 +104,7 @@ private:
     std::array<QShortcut *, 26> m_keyShortcuts{};
     Announcer *m_announcer = nullptr;
     KeyFrames *m_keyFrames = nullptr;
+    bool m_storeSized = false;
     Form m_form;
 };
 

@@ -122,7 +122,7 @@ int clicksChild()
     if (!QTest::qWaitForWindowExposed(&window))
         return 1;
     idle(500);
-    const double startMiB = residentMiB(), startAnon = residentMiB("RssAnon");
+    const double startMiB = residentMiB(), startAnon = residentMiB("RssAnon"), startFile = residentMiB("RssFile");
 
     PaintWatch watch;
     std::vector<PicturePanel *> display;
@@ -188,7 +188,7 @@ int clicksChild()
                 click(Ctl::Command12);
         }
     idle(300);
-    const double endMiB = residentMiB(), endAnon = residentMiB("RssAnon");
+    const double endMiB = residentMiB(), endAnon = residentMiB("RssAnon"), endFile = residentMiB("RssFile");
 
     if (qEnvironmentVariableIsSet("BENCH_CLICKS")) {
         std::sort(each.rbegin(), each.rend());
@@ -201,8 +201,9 @@ int clicksChild()
     std::vector<double> all = firstTimes;
     all.insert(all.end(), againTimes.begin(), againTimes.end());
     std::sort(all.begin(), all.end());
-    std::printf("%zu %.2f %.2f %.2f %.1f %.1f %.1f %.1f %s\n", seen.size(), maxOf(firstTimes), maxOf(againTimes),
-                all.empty() ? 0.0 : all[all.size() / 2], startMiB, endMiB, startAnon, endAnon, slowest.c_str());
+    std::printf("%zu %.2f %.2f %.2f %.1f %.1f %.1f %.1f %.1f %.1f %s\n", seen.size(), maxOf(firstTimes),
+                maxOf(againTimes), all.empty() ? 0.0 : all[all.size() / 2], startMiB, endMiB, startAnon, endAnon,
+                startFile, endFile, slowest.c_str());
     return 0;
 }
 
@@ -383,10 +384,12 @@ int main(int argc, char *argv[])
             return 1;
         }
         int pictures = 0;
-        double firstMax = 0, againMax = 0, medianMs = 0, startMiB = 0, endMiB = 0, startAnon = 0, endAnon = 0;
+        double firstMax = 0, againMax = 0, medianMs = 0, startMiB = 0, endMiB = 0, startAnon = 0, endAnon = 0,
+               startFile = 0, endFile = 0;
         char slowest[128] = "";
-        if (std::sscanf(line.c_str(), "%d %lf %lf %lf %lf %lf %lf %lf %127[^\n]", &pictures, &firstMax, &againMax,
-                        &medianMs, &startMiB, &endMiB, &startAnon, &endAnon, slowest) < 8) {
+        if (std::sscanf(line.c_str(), "%d %lf %lf %lf %lf %lf %lf %lf %lf %lf %127[^\n]", &pictures, &firstMax,
+                        &againMax, &medianMs, &startMiB, &endMiB, &startAnon, &endAnon, &startFile, &endFile,
+                        slowest) < 10) {
             std::fprintf(stderr, "the clicking run said: %s\n", line.c_str());
             return 1;
         }
@@ -394,9 +397,11 @@ int main(int argc, char *argv[])
                     "ms, median %.1f ms (target 16.7 ms: %s; slowest: %s)\n",
                     pictures, firstMax, againMax, medianMs, verdict(std::max(firstMax, againMax) <= 16.7), slowest);
         std::printf("  resident memory: %.1f MiB after start, %.1f MiB after every picture shown, %+.1f MiB "
-                    "(target +10 MiB or less: %s); of it the heap %.1f and %.1f MiB, %+.1f MiB\n",
+                    "(target +10 MiB or less: %s)\n    of it the heap %.1f and %.1f MiB (%+.1f), pages of files "
+                    "%.1f and %.1f MiB (%+.1f), shared with the X server the rest (%+.1f)\n",
                     startMiB, endMiB, endMiB - startMiB, verdict(endMiB - startMiB <= 10), startAnon, endAnon,
-                    endAnon - startAnon);
+                    endAnon - startAnon, startFile, endFile, endFile - startFile,
+                    (endMiB - endAnon - endFile) - (startMiB - startAnon - startFile));
     }
     std::printf("\ntargets %s\n", met ? "all met" : "NOT all met");
     return met ? 0 : 1;
