@@ -8,6 +8,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <utility>
 
 namespace tutor {
 
@@ -50,7 +51,8 @@ void PicturePanel::paintEvent(QPaintEvent *)
 
 void PicturePanel::hideEvent(QHideEvent *)
 {
-    m_shown = QImage();
+    // The picture shown next in its place is drawn on it.
+    m_source.giveBack(std::exchange(m_shown, {}));
 }
 
 void PicturePanel::mousePressEvent(QMouseEvent *event)

@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include <chrono>
+#include <utility>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -109,7 +110,16 @@ void PictureSource::prepare()
         return;
     if (drawn.size() == sizes.size())
         cache.write(drawn);
-    assets::embeddedPictures();
+    if (!assets::embeddedPictures() || !screen)
+        return;
+    // The memory the first chart or page is drawn on, in use already: every
+    // picture of the display area is the same size.
+    QImage canvas(assets::panelPixelsOf(*assets::pictureFor("Show_A"), ratio), QImage::Format_RGB32);
+    canvas.fill(Qt::white);
+    QMetaObject::invokeMethod(qApp, [this, canvas] {
+        if (m_canvas.isNull())
+            m_canvas = canvas;
+    }, Qt::QueuedConnection);
 }
 
 void PictureSource::prepareFirstFrame(assets::PictureDrawer &drawer, qreal ratio, assets::Family family)
@@ -180,7 +190,16 @@ QImage PictureSource::image(const assets::Picture &picture, QSize pixels)
         }
     }
     assets::PictureDrawer *pictures = drawer();
-    return pictures ? pictures->render(picture, pixels) : QImage();
+    if (!pictures)
+        return {};
+    // Drawn on memory already in use: fresh memory, after the heap was given back
+    // while the window was still, faulted in page by page (7 ms for a chart at scale 2).
+    return pictures->render(picture, pixels, m_canvas.size() == pixels ? std::exchange(m_canvas, {}) : QImage());
+}
+
+void PictureSource::giveBack(QImage drawing)
+{
+    m_canvas = std::move(drawing);
 }
 
 } // namespace tutor

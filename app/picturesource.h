@@ -45,6 +45,10 @@ public:
     // where it made one of that size (handed over once), or a drawing made now.
     QImage image(const assets::Picture &picture, QSize pixels);
 
+    // A drawing its panel no longer shows: the next picture of the same size is
+    // drawn on it (window's thread only; one is kept, the latest).
+    void giveBack(QImage drawing);
+
     // Called at every paint of a picture: after the first frame the worker goes on
     // to load the rest.
     void framePainted();
@@ -70,6 +74,7 @@ private:
     std::atomic<bool> m_painted = false;
     std::atomic<bool> m_leaving = false;
     QTimer *m_giveBack = nullptr;
+    QImage m_canvas; // a drawing given back, to draw the next picture of its size on
     std::once_flag m_goOnce;
     std::promise<void> m_goReady;
     std::future<void> m_go;

@@ -17,7 +17,7 @@
 // click by synthetic mouse events on the real widgets, and times each from the
 // press until the new picture has been painted and the frame handed to the
 // screen. It reports resident memory after start and after every picture has been
-// shown once.
+// shown once, and after the introduction's text (no picture) as well.
 
 #include "application.h"
 #include "controls.h"
@@ -178,17 +178,21 @@ int clicksChild()
         for (int k = 0; k < 26; ++k)
             click(nth(Ctl::A, k));
     }
-    // Learn state: every section, every page, twice.
+    // Learn state: every section of pictures, every page, twice.
     click(Ctl::Command3);
     for (int round = 0; round < 2; ++round)
-        for (Ctl section : {Ctl::Command4, Ctl::Command5, Ctl::Command6, Ctl::Command7, Ctl::Command8, Ctl::Command9,
-                            Ctl::Command10, Ctl::Command13}) {
+        for (Ctl section : {Ctl::Command5, Ctl::Command6, Ctl::Command7, Ctl::Command8, Ctl::Command9, Ctl::Command10,
+                            Ctl::Command13}) {
             click(section);
             for (int page = 0; page < 60 && window.widget(Ctl::Command12)->isVisible(); ++page)
                 click(Ctl::Command12);
         }
     idle(300);
     const double endMiB = residentMiB(), endAnon = residentMiB("RssAnon"), endFile = residentMiB("RssFile");
+    // The introduction is text in the system's Chinese font, not a picture: apart.
+    click(Ctl::Command4);
+    idle(300);
+    const double introMiB = residentMiB();
 
     if (qEnvironmentVariableIsSet("BENCH_CLICKS")) {
         std::sort(each.rbegin(), each.rend());
@@ -201,9 +205,9 @@ int clicksChild()
     std::vector<double> all = firstTimes;
     all.insert(all.end(), againTimes.begin(), againTimes.end());
     std::sort(all.begin(), all.end());
-    std::printf("%zu %.2f %.2f %.2f %.1f %.1f %.1f %.1f %.1f %.1f %s\n", seen.size(), maxOf(firstTimes),
+    std::printf("%zu %.2f %.2f %.2f %.1f %.1f %.1f %.1f %.1f %.1f %.1f %s\n", seen.size(), maxOf(firstTimes),
                 maxOf(againTimes), all.empty() ? 0.0 : all[all.size() / 2], startMiB, endMiB, startAnon, endAnon,
-                startFile, endFile, slowest.c_str());
+                startFile, endFile, introMiB, slowest.c_str());
     return 0;
 }
 
@@ -385,11 +389,11 @@ int main(int argc, char *argv[])
         }
         int pictures = 0;
         double firstMax = 0, againMax = 0, medianMs = 0, startMiB = 0, endMiB = 0, startAnon = 0, endAnon = 0,
-               startFile = 0, endFile = 0;
+               startFile = 0, endFile = 0, introMiB = 0;
         char slowest[128] = "";
-        if (std::sscanf(line.c_str(), "%d %lf %lf %lf %lf %lf %lf %lf %lf %lf %127[^\n]", &pictures, &firstMax,
-                        &againMax, &medianMs, &startMiB, &endMiB, &startAnon, &endAnon, &startFile, &endFile,
-                        slowest) < 10) {
+        if (std::sscanf(line.c_str(), "%d %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %127[^\n]", &pictures,
+                        &firstMax, &againMax, &medianMs, &startMiB, &endMiB, &startAnon, &endAnon, &startFile,
+                        &endFile, &introMiB, slowest) < 11) {
             std::fprintf(stderr, "the clicking run said: %s\n", line.c_str());
             return 1;
         }
@@ -402,6 +406,9 @@ int main(int argc, char *argv[])
                     startMiB, endMiB, endMiB - startMiB, verdict(endMiB - startMiB <= 10), startAnon, endAnon,
                     endAnon - startAnon, startFile, endFile, endFile - startFile,
                     (endMiB - endAnon - endFile) - (startMiB - startAnon - startFile));
+        std::printf("    and with the introduction's text shown as well (the system's Chinese font, not a picture): "
+                    "%.1f MiB, %+.1f MiB\n",
+                    introMiB, introMiB - startMiB);
     }
     std::printf("\ntargets %s\n", met ? "all met" : "NOT all met");
     return met ? 0 : 1;

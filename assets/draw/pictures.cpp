@@ -31,7 +31,7 @@ QImage PictureDrawer::picture(std::string_view name)
     return render(*record, QSize(record->width, record->height));
 }
 
-QImage PictureDrawer::render(const Picture &picture, QSize pixels)
+QImage PictureDrawer::render(const Picture &picture, QSize pixels, QImage canvas)
 {
     if (pixels.isEmpty())
         return {};
@@ -40,7 +40,10 @@ QImage PictureDrawer::render(const Picture &picture, QSize pixels)
         m_ahead.erase(ahead);
         return image;
     }
-    QImage image(pixels, QImage::Format_RGB32);
+    QImage image = canvas.size() == pixels && canvas.format() == QImage::Format_RGB32
+                       ? std::move(canvas)
+                       : QImage(pixels, QImage::Format_RGB32);
+    image.setDevicePixelRatio(1);
     image.fill(Qt::white);
     QPainter p(&image);
     p.scale(double(pixels.width()) / picture.width, double(pixels.height()) / picture.height);

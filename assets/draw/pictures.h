@@ -38,7 +38,9 @@ public:
 
     // The picture at the given size in device pixels: its own coordinates
     // stretched across and down to fill it. Null for an empty size.
-    QImage render(const Picture &picture, QSize pixels);
+    // An image of that size given as the canvas is drawn on instead of a new one:
+    // memory already in use draws without the page faults of fresh memory.
+    QImage render(const Picture &picture, QSize pixels, QImage canvas = {});
 
     // The named picture at its catalogue size, or a null image for a name the
     // catalogue does not have.
