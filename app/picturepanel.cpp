@@ -52,7 +52,7 @@ void PicturePanel::paintEvent(QPaintEvent *)
 void PicturePanel::hideEvent(QHideEvent *)
 {
     // The picture shown next in its place is drawn on it.
-    m_source.giveBack(std::exchange(m_shown, {}));
+    m_source.giveBack(m_picture, std::exchange(m_shown, {}));
 }
 
 void PicturePanel::mousePressEvent(QMouseEvent *event)

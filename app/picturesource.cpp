@@ -197,8 +197,14 @@ QImage PictureSource::image(const assets::Picture &picture, QSize pixels)
     return pictures->render(picture, pixels, m_canvas.size() == pixels ? std::exchange(m_canvas, {}) : QImage());
 }
 
-void PictureSource::giveBack(QImage drawing)
+void PictureSource::giveBack(const assets::Picture &picture, QImage drawing)
 {
+    if (drawing.isNull())
+        return;
+    const bool loaded = m_worker.valid() && m_worker.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    if (loaded)
+        if (assets::PictureDrawer *pictures = assets::embeddedPictures(); pictures && pictures->keepAgain(picture, drawing))
+            return;
     m_canvas = std::move(drawing);
 }
 

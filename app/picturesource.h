@@ -45,9 +45,10 @@ public:
     // where it made one of that size (handed over once), or a drawing made now.
     QImage image(const assets::Picture &picture, QSize pixels);
 
-    // A drawing its panel no longer shows: the next picture of the same size is
-    // drawn on it (window's thread only; one is kept, the latest).
-    void giveBack(QImage drawing);
+    // The drawing of a picture its panel no longer shows: kept for the picture if
+    // it is one kept whole, or else the next picture of the same size is drawn on
+    // it (window's thread only; one is kept, the latest).
+    void giveBack(const assets::Picture &picture, QImage drawing);
 
     // Called at every paint of a picture: after the first frame the worker goes on
     // to load the rest.

@@ -100,13 +100,25 @@ void PictureDrawer::prepareKeptParts(qreal ratio)
         if ((routine == Routine::Cover && !std::exchange(cover, true)) ||
             (routine == Routine::Page && m_pages.showsAnother(nameOf(picture)))) {
             QImage image = render(picture, panelPixelsOf(picture, ratio));
-            // The product page, the first page most learners open, is kept whole
-            // until then: the first drawing of its many sizes of lettering takes
-            // longer than a frame.
-            if (routine == Routine::Page)
+            // The product page, the first page most learners open, is kept whole:
+            // with its many sizes of lettering its drawing takes longer than a
+            // frame the first time on each thread.
+            if (routine == Routine::Page) {
+                m_keptWhole.emplace(picture.name, image.size());
                 m_ahead.emplace(picture.name, std::move(image));
+            }
         }
     }
+}
+
+bool PictureDrawer::keepAgain(const Picture &picture, QImage &drawing)
+{
+    const auto kept = m_keptWhole.find(picture.name);
+    if (kept == m_keptWhole.end() || kept->second != drawing.size() || m_ahead.count(picture.name))
+        return false;
+    drawing.setDevicePixelRatio(1);
+    m_ahead.emplace(picture.name, std::move(drawing));
+    return true;
 }
 
 void PictureDrawer::paintBanner(QPainter &p, const Picture &picture)

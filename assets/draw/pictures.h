@@ -50,9 +50,13 @@ public:
     // that keep a part of their drawing for the next time (the covers' strip of
     // the banner, a page shown inside another), so that their first showing is
     // as quick as any other; the page that shows another is kept whole, and
-    // render() hands it out the first time it is asked for at that size (the
-    // catalogue's size, or another screen's, draws it afresh and leaves it).
+    // render() hands it out when it is asked for at that size (the catalogue's
+    // size, or another screen's, draws it afresh and leaves it).
     void prepareKeptParts(qreal ratio);
+
+    // Takes back the drawing of a picture kept whole, for render() to hand out
+    // again; false, leaving the drawing, for any other picture or size.
+    bool keepAgain(const Picture &picture, QImage &drawing);
 
     StrokeOutlines &outlines() { return m_outlines; }
 
@@ -65,7 +69,8 @@ private:
     PageBook m_pages;
     StrokeOutlines m_outlines;
     QImage m_bannerStrip;                       // the covers' strip of the banner, at the device's pixels
-    std::map<std::string_view, QImage> m_ahead; // drawn ahead, handed out once by render()
+    std::map<std::string_view, QImage> m_ahead; // drawn ahead, handed out by render()
+    std::map<std::string_view, QSize> m_keptWhole; // the pictures kept whole, at their size
 };
 
 } // namespace tutor::assets
