@@ -26,6 +26,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace tutor {
@@ -291,19 +292,18 @@ void Form1::resizeEvent(QResizeEvent *event)
     updateReach();
 }
 
-void Form1::showEvent(QShowEvent *event)
+void Form1::sizeBackingStoreForTallest()
 {
-    QWidget::showEvent(event);
     // The window's backing store on X11 keeps its memory while the window shrinks
-    // by less than half and makes new memory whenever it grows; on a large screen
-    // scale that and painting the whole window into fresh memory took two frames
-    // the first time the learn state grew the window to its tallest. Sized for the
-    // tallest window before the first paint, it grows into memory it already has.
-    if (m_storeSized)
-        return;
-    m_storeSized = true;
-    if (QBackingStore *store = backingStore())
+    // by less than half and makes new memory whenever it grows: on a large screen
+    // scale that, and painting the whole window into fresh memory, took two frames
+    // the first time the learn state grew the window to its tallest. Made once
+    // for the tallest window, it grows into memory it already has. Done after the
+    // first frame, which it would delay; the whole window is painted again.
+    if (QBackingStore *store = backingStore(); store && isVisible()) {
         store->resize(QSize(width(), std::max(height(), twipsToPixels(kTallHeight))));
+        update();
+    }
 }
 
 QPlainTextEdit *Form1::textBox(Ctl c) const
@@ -318,6 +318,8 @@ QCheckBox *Form1::checkBox(Ctl c) const
 
 void Form1::paintEvent(QPaintEvent *)
 {
+    if (!std::exchange(m_storeSized, true))
+        QTimer::singleShot(0, this, &Form1::sizeBackingStoreForTallest);
     QPainter(this).fillRect(rect(), colourOf(kWindowBack, palette()));
 }
 

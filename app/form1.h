@@ -88,7 +88,6 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
-    void showEvent(QShowEvent *event) override;
 
 private:
     void build();
@@ -96,6 +95,7 @@ private:
     void updateReach();
     void announceDisplay();
     void showCode();
+    void sizeBackingStoreForTallest();
     QPlainTextEdit *textBox(Ctl c) const;
     QCheckBox *checkBox(Ctl c) const;
 
