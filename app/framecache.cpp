@@ -10,12 +10,17 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include <memory>
+
 namespace tutor {
 
 namespace {
 
 constexpr quint32 kMagic = 0x42524646; // "BRFF"
-constexpr quint32 kFormat = 1;
+constexpr quint32 kFormat = 2;
+// Each picture's pixels start at a multiple of this in the file, so that they are
+// read where they lie, mapped into memory.
+constexpr qint64 kAlign = 64;
 // Far more than the first frame takes at any screen scale; a count or size beyond
 // it is a damaged file, not a reason to allocate.
 constexpr quint32 kMostPictures = 1000;
@@ -53,10 +58,17 @@ std::optional<std::map<std::string, QImage>> FrameCache::read(const std::map<std
 {
     if (m_path.isEmpty())
         return std::nullopt;
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly))
+    auto file = std::make_shared<QFile>(m_path);
+    if (!file->open(QIODevice::ReadOnly))
         return std::nullopt;
-    QDataStream in(&file);
+    // The pictures are the file's own pages, mapped: nothing is copied, and the
+    // pages are read from the system's file cache when they are first drawn.
+    // (The file is replaced whole, never rewritten, so a mapping stays as it was.)
+    const qint64 size = file->size();
+    const uchar *mapped = size > 0 ? file->map(0, size) : nullptr;
+    if (!mapped)
+        return std::nullopt;
+    QDataStream in(file.get());
     in.setVersion(QDataStream::Qt_6_0);
     quint32 magic = 0, format = 0, count = 0;
     QString key;
@@ -73,10 +85,15 @@ std::optional<std::map<std::string, QImage>> FrameCache::read(const std::map<std
         if (in.status() != QDataStream::Ok || wanted == expected.end() || pictures.count(wanted->first) ||
             width > kMostSide || height > kMostSide || QSize(int(width), int(height)) != wanted->second)
             return std::nullopt;
-        QImage image(int(width), int(height), QImage::Format_RGB32);
-        const qint64 bytes = qint64(image.bytesPerLine()) * image.height();
-        if (image.isNull() || in.readRawData(reinterpret_cast<char *>(image.bits()), bytes) != bytes)
+        const qint64 at = (file->pos() + kAlign - 1) / kAlign * kAlign;
+        const qint64 bytesPerLine = qint64(width) * 4;
+        const qint64 bytes = bytesPerLine * height;
+        if (bytes == 0 || at + bytes > size || !file->seek(at + bytes))
             return std::nullopt;
+        // Each picture holds the file open, and with it the mapping, while it lives.
+        QImage image(mapped + at, int(width), int(height), bytesPerLine, QImage::Format_RGB32,
+                     [](void *holder) { delete static_cast<std::shared_ptr<QFile> *>(holder); },
+                     new std::shared_ptr<QFile>(file));
         pictures.emplace(wanted->first, std::move(image));
     }
     if (in.status() != QDataStream::Ok || !in.atEnd())
@@ -97,9 +114,12 @@ bool FrameCache::write(const std::map<std::string, QImage> &pictures) const
     for (const auto &[name, picture] : pictures) {
         const QImage image = picture.convertToFormat(QImage::Format_RGB32);
         out << QByteArray::fromStdString(name) << quint32(image.width()) << quint32(image.height());
-        const qint64 bytes = qint64(image.bytesPerLine()) * image.height();
-        if (out.writeRawData(reinterpret_cast<const char *>(image.constBits()), bytes) != bytes)
-            return false;
+        const QByteArray padding((kAlign - file.pos() % kAlign) % kAlign, '\0');
+        out.writeRawData(padding.constData(), int(padding.size()));
+        for (int y = 0; y < image.height(); ++y)
+            if (out.writeRawData(reinterpret_cast<const char *>(image.constScanLine(y)), image.width() * 4) !=
+                image.width() * 4)
+                return false;
     }
     return out.status() == QDataStream::Ok && file.commit();
 }

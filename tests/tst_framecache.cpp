@@ -1,5 +1,6 @@
 // The first frame kept between starts: read back exactly as written, and never
-// used when it is of another program or scale, damaged, or short of a picture.
+// used when it is of another program or scale, damaged, or short of a picture;
+// what was read stays as it was when the file is replaced.
 
 #include "framecache.h"
 
@@ -109,6 +110,28 @@ private slots:
             for (const auto &[name, image] : pictures)
                 QCOMPARE(read->at(name), image);
         }
+    }
+
+    // The pictures read are the file's pages: another start replacing the file,
+    // or the file going, leaves the pictures read as they were.
+    void picturesReadOutliveTheirFile()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"first-frame.bin"_s);
+        const std::map<std::string, QImage> pictures = fixture();
+        const FrameCache cache(path, u"key"_s);
+        QVERIFY(cache.write(pictures));
+        const auto read = cache.read(sizesOf(pictures));
+        QVERIFY(read.has_value());
+
+        std::map<std::string, QImage> other = pictures;
+        for (auto &[name, image] : other)
+            image.fill(Qt::white);
+        QVERIFY(cache.write(other));
+        QCOMPARE(cache.read(sizesOf(other))->at("A"), other.at("A"));
+        QVERIFY(QFile::remove(path));
+        for (const auto &[name, image] : pictures)
+            QCOMPARE(read->at(name), image);
     }
 
     // Where nothing can be written, nothing is, and nothing breaks.
