@@ -57,6 +57,11 @@ QString withCrLf(const QString &text)
     return withLineFeeds(text).replace(u'\n', QLatin1StringView("\r\n"));
 }
 
+// The introduction's box, hidden until its section is opened, is made once the
+// first frame is painted (or when first asked for): its text layout and bold
+// font took 2 to 3 ms of the start at scale 2.
+constexpr Ctl kMadeLate = Ctl::Text2;
+
 bool isDisplayPanel(Ctl c)
 {
     return c == Ctl::Text2 || indexOf(c) >= indexOf(Ctl::Show_A);
@@ -118,81 +123,13 @@ Form1::~Form1()
 
 void Form1::build()
 {
-    PictureSource &pictures = PictureSource::instance();
+    for (const ControlSpec &row : controlTable())
+        if (row.id != kMadeLate)
+            make(row);
     std::vector<const ControlSpec *> tabOrder;
-    for (const ControlSpec &row : controlTable()) {
-        const Ctl id = row.id;
-        QWidget *w = nullptr;
-        switch (row.kind) {
-        case Kind::PushButton: {
-            auto *button = new PushButton(toQString(row.caption), row.graphical, this);
-            if (row.graphical) {
-                QPalette pal = button->palette();
-                pal.setColor(QPalette::Button, colourOf(row.back, palette()));
-                button->setPalette(pal);
-            }
-            const bool pages = id == Ctl::Command11 || id == Ctl::Command12;
-            connect(button, &QPushButton::clicked, this, [this, id, pages] {
-                m_form.click(id);
-                if (pages)
-                    announceDisplay();
-            });
-            w = button;
-            break;
-        }
-        case Kind::CheckBox: {
-            auto *box = new CompactCheckBox(toQString(row.caption), this);
-            box->setBackgroundRole(QPalette::Window);
-            QPalette pal = box->palette();
-            pal.setColor(QPalette::Window, colourOf(row.back, palette()));
-            pal.setColor(QPalette::Active, QPalette::WindowText, colourOf(row.fore, palette()));
-            pal.setColor(QPalette::Inactive, QPalette::WindowText, colourOf(row.fore, palette()));
-            pal.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x80, 0x80, 0x80));
-            box->setPalette(pal);
-            box->setAccessibleDescription(u"勾選時按鍵顯示Tamlo字母學習表，不勾選時顯示Brevik轉換表"_s);
-            connect(box, &QCheckBox::stateChanged, this, [this] { m_form.Check1_Click(); });
-            w = box;
-            break;
-        }
-        case Kind::TextBox: {
-            auto *edit = id == Ctl::Text1 ? new PracticeBox(this) : new QPlainTextEdit(this);
-            edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-            edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-            edit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-            edit->setTabChangesFocus(true);
-            if (row.fore != 0) {
-                QPalette pal = edit->palette();
-                pal.setColor(QPalette::Text, colourOf(row.fore, palette()));
-                edit->setPalette(pal);
-            }
-            edit->setAccessibleName(id == Ctl::Text1 ? u"練習框"_s : u"簡介"_s);
-            w = edit;
-            break;
-        }
-        case Kind::Picture: {
-            auto *panel = new PicturePanel(pictures, *assets::pictureFor(nameOf(id)), this);
-            if (row.index >= 0) {
-                const auto index = qint16(row.index);
-                connect(panel, &PicturePanel::clicked, this, [this, id, index] {
-                    m_form.click(id, index);
-                    announceDisplay();
-                });
-            }
-            w = panel;
-            break;
-        }
-        }
-        w->setObjectName(nameString(id));
-        w->setGeometry(twipsToPixels(row.left, row.top, row.width, row.height));
-        if (row.fontTenths != 0)
-            w->setFont(layoutFont(row.fontTenths, row.bold));
-        w->setHidden(!row.visible);
-        m_widgets[std::size_t(indexOf(id))] = w;
-        m_focusPolicies[std::size_t(indexOf(id))] = w->focusPolicy();
-        if (row.tab >= 0)
+    for (const ControlSpec &row : controlTable())
+        if (row.tab >= 0 && row.id != kMadeLate)
             tabOrder.push_back(&row);
-    }
-
     std::sort(tabOrder.begin(), tabOrder.end(), [](auto *a, auto *b) { return a->tab < b->tab; });
     for (std::size_t i = 1; i < tabOrder.size(); ++i)
         QWidget::setTabOrder(widget(tabOrder[i - 1]->id), widget(tabOrder[i]->id));
@@ -206,12 +143,118 @@ void Form1::build()
     for (int k = 0; k < 26; ++k)
         keys[std::size_t(k)] = widget(nth(Ctl::A, k))->geometry();
     m_keyFrames = new KeyFrames(keys, this);
-    m_keyFrames->stackUnder(widget(Ctl::Text2));
+    m_keyFrames->stackUnder(widget(Ctl::Text1));
     m_keyFrames->setAccessibleName(u"速成碼"_s);
     auto *practice = static_cast<PracticeBox *>(textBox(Ctl::Text1));
     connect(practice, &QPlainTextEdit::cursorPositionChanged, this, &Form1::showCode);
     connect(practice, &QPlainTextEdit::selectionChanged, this, &Form1::showCode);
     connect(practice, &QPlainTextEdit::textChanged, this, &Form1::showCode);
+}
+
+QWidget *Form1::widget(Ctl c) const
+{
+    if (QWidget *w = m_widgets[std::size_t(indexOf(c))])
+        return w;
+    return const_cast<Form1 *>(this)->makeLate();
+}
+
+QWidget *Form1::makeLate()
+{
+    const ControlSpec &row =
+        *std::find_if(controlTable().begin(), controlTable().end(), [](auto &r) { return r.id == kMadeLate; });
+    QWidget *w = make(row);
+    // In its place back to front (the row before the practice box's), and in the
+    // focus chain between the controls of the tab places around its own.
+    w->stackUnder(widget(Ctl::Text1));
+    m_keyFrames->stackUnder(w);
+    const ControlSpec *before = nullptr, *after = nullptr;
+    for (const ControlSpec &other : controlTable()) {
+        if (other.tab < 0 || other.id == kMadeLate)
+            continue;
+        if (other.tab < row.tab && (!before || other.tab > before->tab))
+            before = &other;
+        if (other.tab > row.tab && (!after || other.tab < after->tab))
+            after = &other;
+    }
+    if (before)
+        QWidget::setTabOrder(widget(before->id), w);
+    if (after)
+        QWidget::setTabOrder(w, widget(after->id));
+    updateReach();
+    return w;
+}
+
+QWidget *Form1::make(const ControlSpec &row)
+{
+    const Ctl id = row.id;
+    QWidget *w = nullptr;
+    switch (row.kind) {
+    case Kind::PushButton: {
+        auto *button = new PushButton(toQString(row.caption), row.graphical, this);
+        if (row.graphical) {
+            QPalette pal = button->palette();
+            pal.setColor(QPalette::Button, colourOf(row.back, palette()));
+            button->setPalette(pal);
+        }
+        const bool pages = id == Ctl::Command11 || id == Ctl::Command12;
+        connect(button, &QPushButton::clicked, this, [this, id, pages] {
+            m_form.click(id);
+            if (pages)
+                announceDisplay();
+        });
+        w = button;
+        break;
+    }
+    case Kind::CheckBox: {
+        auto *box = new CompactCheckBox(toQString(row.caption), this);
+        box->setBackgroundRole(QPalette::Window);
+        QPalette pal = box->palette();
+        pal.setColor(QPalette::Window, colourOf(row.back, palette()));
+        pal.setColor(QPalette::Active, QPalette::WindowText, colourOf(row.fore, palette()));
+        pal.setColor(QPalette::Inactive, QPalette::WindowText, colourOf(row.fore, palette()));
+        pal.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x80, 0x80, 0x80));
+        box->setPalette(pal);
+        box->setAccessibleDescription(u"勾選時按鍵顯示Tamlo字母學習表，不勾選時顯示Brevik轉換表"_s);
+        connect(box, &QCheckBox::stateChanged, this, [this] { m_form.Check1_Click(); });
+        w = box;
+        break;
+    }
+    case Kind::TextBox: {
+        auto *edit = id == Ctl::Text1 ? new PracticeBox(this) : new QPlainTextEdit(this);
+        edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        edit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        edit->setTabChangesFocus(true);
+        if (row.fore != 0) {
+            QPalette pal = edit->palette();
+            pal.setColor(QPalette::Text, colourOf(row.fore, palette()));
+            edit->setPalette(pal);
+        }
+        edit->setAccessibleName(id == Ctl::Text1 ? u"練習框"_s : u"簡介"_s);
+        w = edit;
+        break;
+    }
+    case Kind::Picture: {
+        auto *panel = new PicturePanel(PictureSource::instance(), *assets::pictureFor(nameOf(id)), this);
+        if (row.index >= 0) {
+            const auto index = qint16(row.index);
+            connect(panel, &PicturePanel::clicked, this, [this, id, index] {
+                m_form.click(id, index);
+                announceDisplay();
+            });
+        }
+        w = panel;
+        break;
+    }
+    }
+    w->setObjectName(nameString(id));
+    w->setGeometry(twipsToPixels(row.left, row.top, row.width, row.height));
+    if (row.fontTenths != 0)
+        w->setFont(layoutFont(row.fontTenths, row.bold));
+    w->setHidden(!row.visible);
+    m_widgets[std::size_t(indexOf(id))] = w;
+    m_focusPolicies[std::size_t(indexOf(id))] = w->focusPolicy();
+    return w;
 }
 
 void Form1::showCode()
@@ -318,8 +361,12 @@ QCheckBox *Form1::checkBox(Ctl c) const
 
 void Form1::paintEvent(QPaintEvent *)
 {
-    if (!std::exchange(m_storeSized, true))
+    if (!std::exchange(m_storeSized, true)) {
+        // Once the first frame is on the screen, each apart so that input between
+        // them is taken.
+        QTimer::singleShot(0, this, [this] { widget(kMadeLate); });
         QTimer::singleShot(0, this, &Form1::sizeBackingStoreForTallest);
+    }
     QPainter(this).fillRect(rect(), colourOf(kWindowBack, palette()));
 }
 

@@ -43,6 +43,7 @@ namespace tutor {
 
 class Announcer;
 class KeyFrames;
+struct ControlSpec;
 
 class Form1 final : public QWidget, public Controls
 {
@@ -53,7 +54,9 @@ public:
     explicit Form1(QWidget *parent = nullptr);
     ~Form1() override;
 
-    QWidget *widget(Ctl c) const { return m_widgets[std::size_t(indexOf(c))]; }
+    // The control (the introduction's box is made when first asked for, or once
+    // the first frame is painted).
+    QWidget *widget(Ctl c) const;
     const FormState &state() const { return m_form.state(); }
     Form &form() { return m_form; }
 
@@ -91,6 +94,8 @@ protected:
 
 private:
     void build();
+    QWidget *make(const ControlSpec &row);
+    QWidget *makeLate();
     void addShortcuts();
     void updateReach();
     void announceDisplay();
