@@ -105,12 +105,6 @@ Form1::Form1(QWidget *parent)
     addShortcuts();
     m_form.Form_Load();
     textBox(Ctl::Text1)->setFocus();
-    // The icon is drawn with the pictures, which are made ready while the window
-    // is being shown; it follows as soon as the window is up.
-    QTimer::singleShot(0, this, [this] {
-        const assets::Picture &icon = *assets::pictureFor("Form1");
-        setWindowIcon(QIcon(QPixmap::fromImage(PictureSource::instance().image(icon, QSize(icon.width, icon.height)))));
-    });
 }
 
 Form1::~Form1()
@@ -361,9 +355,14 @@ QCheckBox *Form1::checkBox(Ctl c) const
 
 void Form1::paintEvent(QPaintEvent *)
 {
-    if (!std::exchange(m_storeSized, true)) {
+    if (!std::exchange(m_firstPainted, true)) {
         // Once the first frame is on the screen, each apart so that input between
-        // them is taken.
+        // them is taken. The icon, made ready with the first frame's pictures, first.
+        QTimer::singleShot(0, this, [this] {
+            const assets::Picture &icon = *assets::pictureFor("Form1");
+            setWindowIcon(
+                QIcon(QPixmap::fromImage(PictureSource::instance().image(icon, QSize(icon.width, icon.height)))));
+        });
         QTimer::singleShot(0, this, [this] { widget(kMadeLate); });
         QTimer::singleShot(0, this, &Form1::sizeBackingStoreForTallest);
     }

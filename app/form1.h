@@ -109,7 +109,7 @@ private:
     std::array<QShortcut *, 26> m_keyShortcuts{};
     Announcer *m_announcer = nullptr;
     KeyFrames *m_keyFrames = nullptr;
-    bool m_storeSized = false;
+    bool m_firstPainted = false;
     Form m_form;
 };
 

@@ -94,7 +94,8 @@ private slots:
             ++panels;
         }
         QCOMPARE(panels, 154);
-        QCOMPARE(m_window->windowIcon().availableSizes().value(0), QSize(32, 32));
+        // (The icon follows the first frame.)
+        QTRY_COMPARE(m_window->windowIcon().availableSizes().value(0), QSize(32, 32));
     }
 
     // The program draws from the data and fonts the build drew with: at the
