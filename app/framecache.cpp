@@ -68,6 +68,11 @@ std::optional<std::map<std::string, QImage>> FrameCache::read(const std::map<std
     const uchar *mapped = size > 0 ? file->map(0, size) : nullptr;
     if (!mapped)
         return std::nullopt;
+    // Each page brought in here, on the thread that reads the file, so that the
+    // window's thread, drawing the pictures in its first frame, finds them mapped.
+    int pages = 0;
+    for (qint64 at = 0; at < size; at += 4096)
+        pages += mapped[at] != 0xA5;
     QDataStream in(file.get());
     in.setVersion(QDataStream::Qt_6_0);
     quint32 magic = 0, format = 0, count = 0;
@@ -96,7 +101,7 @@ std::optional<std::map<std::string, QImage>> FrameCache::read(const std::map<std
                      new std::shared_ptr<QFile>(file));
         pictures.emplace(wanted->first, std::move(image));
     }
-    if (in.status() != QDataStream::Ok || !in.atEnd())
+    if (in.status() != QDataStream::Ok || !in.atEnd() || pages < 0)
         return std::nullopt;
     return pictures;
 }
