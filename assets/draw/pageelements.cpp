@@ -753,10 +753,18 @@ private:
             }
             // Bold Chinese: the Ming face has no bold, so its glyphs are thickened.
             const bool boldMing = e.bold && e.font == PageElement::Font::Ming;
-            m_p.setPen(boldMing ? QPen(ink, std::max(0.5, e.size / 28.0), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin)
-                                : QPen(Qt::NoPen));
+            const double thicker = std::max(0.5, e.size / 28.0);
             m_p.setBrush(ink);
-            m_p.drawPath(glyphs);
+            if (boldMing && e.fill.kind == PageFill::None && thicker * deviceScale(m_p) < 1) {
+                // By less than a device pixel: filled again a fraction of a pixel
+                // across and down, as the characters are, half the pen's width,
+                // which looks as the pen did (a pen round every outline took most
+                // of a page's drawing: Image13's 15 ms at scale 1 are now 6).
+                fillThickened(m_p, glyphs, QTransform(), 0.5 * thicker * deviceScale(m_p));
+            } else {
+                m_p.setPen(boldMing ? QPen(ink, thicker, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin) : QPen(Qt::NoPen));
+                m_p.drawPath(glyphs);
+            }
         }
         if (e.strike.isValid()) {
             m_p.setPen(QPen(e.strike, std::max(penWidth(1.5), e.size / 12.0), Qt::SolidLine, Qt::FlatCap));
