@@ -61,18 +61,17 @@ std::optional<std::map<std::string, QImage>> FrameCache::read(const std::map<std
     auto file = std::make_shared<QFile>(m_path);
     if (!file->open(QIODevice::ReadOnly))
         return std::nullopt;
-    // The pictures are the file's own pages, mapped: nothing is copied, and the
-    // pages are read from the system's file cache when they are first drawn.
-    // (The file is replaced whole, never rewritten, so a mapping stays as it was.)
+    // The pictures are the file's own pages, mapped: nothing is copied. (The file
+    // is replaced whole, never rewritten, so a mapping stays as it was.)
     const qint64 size = file->size();
     const uchar *mapped = size > 0 ? file->map(0, size) : nullptr;
     if (!mapped)
         return std::nullopt;
-    // Each page brought in here, on the thread that reads the file, so that the
+    // Each page touched here, on the thread that reads the file, so that the
     // window's thread, drawing the pictures in its first frame, finds them mapped.
-    int pages = 0;
+    const volatile uchar *touch = mapped;
     for (qint64 at = 0; at < size; at += 4096)
-        pages += mapped[at] != 0xA5;
+        (void)touch[at];
     QDataStream in(file.get());
     in.setVersion(QDataStream::Qt_6_0);
     quint32 magic = 0, format = 0, count = 0;
@@ -101,7 +100,7 @@ std::optional<std::map<std::string, QImage>> FrameCache::read(const std::map<std
                      new std::shared_ptr<QFile>(file));
         pictures.emplace(wanted->first, std::move(image));
     }
-    if (in.status() != QDataStream::Ok || !in.atEnd() || pages < 0)
+    if (in.status() != QDataStream::Ok || !in.atEnd())
         return std::nullopt;
     return pictures;
 }
@@ -121,10 +120,10 @@ bool FrameCache::write(const std::map<std::string, QImage> &pictures) const
         out << QByteArray::fromStdString(name) << quint32(image.width()) << quint32(image.height());
         const QByteArray padding((kAlign - file.pos() % kAlign) % kAlign, '\0');
         out.writeRawData(padding.constData(), int(padding.size()));
-        for (int y = 0; y < image.height(); ++y)
-            if (out.writeRawData(reinterpret_cast<const char *>(image.constScanLine(y)), image.width() * 4) !=
-                image.width() * 4)
-                return false;
+        // (An image of 32 bits a pixel has no padding at its lines' ends.)
+        const qint64 bytes = qint64(image.bytesPerLine()) * image.height();
+        if (out.writeRawData(reinterpret_cast<const char *>(image.constBits()), bytes) != bytes)
+            return false;
     }
     return out.status() == QDataStream::Ok && file.commit();
 }
