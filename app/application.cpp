@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QLibraryInfo>
+#include <QLoggingCategory>
 #include <QMessageBox>
 #include <QStyleFactory>
 #include <QTranslator>
@@ -21,29 +22,59 @@ namespace {
 // The family "新細明體" draws with, as set up at start; empty if none draws Traditional Chinese.
 QString g_chineseFamily;
 
-} // namespace
+Q_LOGGING_CATEGORY(lcStart, "tutor.start", QtWarningMsg)
 
-void setUpApplication()
+// What the window needs from its creation: its names, and what screen readers are told.
+void nameApplication()
 {
     QApplication::setApplicationName(u"brevik"_s);
     // The installed desktop entry's name: Wayland desktops find the window's icon by it.
     QGuiApplication::setDesktopFileName(u"example.tamlo.Brevik"_s);
+    installAccessibility();
+}
+
+// What the controls need before they are made.
+void setUpControls()
+{
     // One style on every desktop, so that buttons of graphical style show their colour.
     QApplication::setStyle(QStyleFactory::create(u"Fusion"_s));
     g_chineseFamily = registerFontSubstitutes();
     loadQtTranslations(QLocale());
-    installAccessibility();
+}
+
+} // namespace
+
+void setUpApplication()
+{
+    nameApplication();
+    setUpControls();
 }
 
 std::unique_ptr<Form1> makeWindow(QString *error)
 {
-    PictureSource::instance(); // starts making the pictures ready
-    setUpApplication();
-    auto window = std::make_unique<Form1>();
+    PictureSource &pictures = PictureSource::instance(); // starts making the pictures ready
+    std::unique_ptr<Form1> window;
+    if (QImage last = pictures.lastWindowFrame(); !last.isNull()) {
+        // The window as the last start painted it, at once; set up and built
+        // while that is on the screen.
+        nameApplication();
+        qCInfo(lcStart, "The window's first frame is the frame the last start kept");
+        window = std::make_unique<Form1>(std::move(last), &setUpControls);
+    } else {
+        setUpApplication();
+        window = std::make_unique<Form1>();
+    }
     // The rest of the data is the same built-in files, which the build checked
     // when it drew the catalogue from them.
-    if (!PictureSource::instance().firstFrameReady(error))
+    if (!pictures.firstFrameReady(error))
         return nullptr;
+    Form1 *shown = window.get();
+    QObject::connect(shown, &Form1::firstFrameShown, shown, [shown] {
+        warnIfChineseFontMissing(*shown);
+        // Kept for the next start as the window starts, before any input.
+        if (shown->asStarted() && shown->focusWidget() == shown->widget(Ctl::Text1))
+            PictureSource::instance().keepWindowFrame(shown->grab().toImage());
+    });
     return window;
 }
 

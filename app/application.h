@@ -18,8 +18,11 @@ class Form1;
 void setUpApplication();
 
 // The program's start: sets up the application and makes the window, while the
-// pictures it shows first are made ready beside it. Null, with the reason, if the
-// pictures cannot be drawn (the built-in data is damaged).
+// pictures it shows first are made ready beside it. Where an earlier start kept
+// the window's first frame, the window shows that at once and is set up and
+// built right after; each start keeps its own first frame for the next, and
+// says, once it is shown, if no font draws Chinese. Null, with the reason, if
+// the pictures cannot be drawn (the built-in data is damaged).
 std::unique_ptr<Form1> makeWindow(QString *error);
 
 // Loads Qt's own translations (the practice box's context menu, the message

@@ -99,20 +99,45 @@ Form1::Form1(QWidget *parent)
     , m_form(*this)
 {
     setWindowTitle(toQString(kWindowCaption));
-    setFont(layoutFont(kWindowFontTenths, false));
     setFixedSize(twipsToPixels(kClientWidth), twipsToPixels(kClientHeight));
-    build();
-    addShortcuts();
-    m_form.Form_Load();
-    textBox(Ctl::Text1)->setFocus();
+    buildOnce();
+}
+
+Form1::Form1(QImage lastFrame, std::function<void()> setUp)
+    : m_lastFrame(std::move(lastFrame))
+    , m_setUp(std::move(setUp))
+    , m_form(*this)
+{
+    setWindowTitle(toQString(kWindowCaption));
+    setFixedSize(twipsToPixels(kClientWidth), twipsToPixels(kClientHeight));
 }
 
 Form1::~Form1()
 {
+    if (!m_built)
+        return;
     // The check box must not call into the logic while the children are torn down,
     // nor the practice box ask for its code.
     checkBox(Ctl::Check1)->disconnect(this);
     textBox(Ctl::Text1)->disconnect(this);
+}
+
+void Form1::buildOnce()
+{
+    if (std::exchange(m_built, true))
+        return;
+    if (m_setUp)
+        std::exchange(m_setUp, {})();
+    setFont(layoutFont(kWindowFontTenths, false));
+    build();
+    addShortcuts();
+    m_form.Form_Load();
+    textBox(Ctl::Text1)->setFocus();
+    m_asStarted = true;
+    updateReach();
+    // The controls are drawn from now on; the last frame's memory goes.
+    m_lastFrame = QImage();
+    update();
 }
 
 void Form1::build()
@@ -143,10 +168,13 @@ void Form1::build()
     connect(practice, &QPlainTextEdit::cursorPositionChanged, this, &Form1::showCode);
     connect(practice, &QPlainTextEdit::selectionChanged, this, &Form1::showCode);
     connect(practice, &QPlainTextEdit::textChanged, this, &Form1::showCode);
+    connect(practice, &QPlainTextEdit::textChanged, this, [this] { m_asStarted = false; });
 }
 
 QWidget *Form1::widget(Ctl c) const
 {
+    if (!m_built)
+        const_cast<Form1 *>(this)->buildOnce();
     if (QWidget *w = m_widgets[std::size_t(indexOf(c))])
         return w;
     return const_cast<Form1 *>(this)->makeLate();
@@ -192,6 +220,7 @@ QWidget *Form1::make(const ControlSpec &row)
         }
         const bool pages = id == Ctl::Command11 || id == Ctl::Command12;
         connect(button, &QPushButton::clicked, this, [this, id, pages] {
+            m_asStarted = false;
             m_form.click(id);
             if (pages)
                 announceDisplay();
@@ -209,7 +238,10 @@ QWidget *Form1::make(const ControlSpec &row)
         pal.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x80, 0x80, 0x80));
         box->setPalette(pal);
         box->setAccessibleDescription(u"勾選時按鍵顯示Tamlo字母學習表，不勾選時顯示Brevik轉換表"_s);
-        connect(box, &QCheckBox::stateChanged, this, [this] { m_form.Check1_Click(); });
+        connect(box, &QCheckBox::stateChanged, this, [this] {
+            m_asStarted = false;
+            m_form.Check1_Click();
+        });
         w = box;
         break;
     }
@@ -233,6 +265,7 @@ QWidget *Form1::make(const ControlSpec &row)
         if (row.index >= 0) {
             const auto index = qint16(row.index);
             connect(panel, &PicturePanel::clicked, this, [this, id, index] {
+                m_asStarted = false;
                 m_form.click(id, index);
                 announceDisplay();
             });
@@ -326,7 +359,8 @@ void Form1::announceDisplay()
 void Form1::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    updateReach();
+    if (m_built)
+        updateReach();
 }
 
 void Form1::sizeBackingStoreForTallest()
@@ -355,6 +389,19 @@ QCheckBox *Form1::checkBox(Ctl c) const
 
 void Form1::paintEvent(QPaintEvent *)
 {
+    QPainter painter(this);
+    if (!m_built) {
+        // The frame an earlier start painted, at once; the controls are built
+        // as soon as it is on the screen.
+        if (m_lastFrame.size() == size() * devicePixelRatio()) {
+            m_lastFrame.setDevicePixelRatio(devicePixelRatio());
+            painter.drawImage(QPointF(0, 0), m_lastFrame);
+        } else {
+            painter.fillRect(rect(), colourOf(kWindowBack, palette()));
+        }
+        QTimer::singleShot(0, this, &Form1::buildOnce);
+        return;
+    }
     if (!std::exchange(m_firstPainted, true)) {
         // Once the first frame is on the screen, each apart so that input between
         // them is taken. The icon, made ready with the first frame's pictures, first.
@@ -365,8 +412,9 @@ void Form1::paintEvent(QPaintEvent *)
         });
         QTimer::singleShot(0, this, [this] { widget(kMadeLate); });
         QTimer::singleShot(0, this, &Form1::sizeBackingStoreForTallest);
+        QTimer::singleShot(0, this, &Form1::firstFrameShown);
     }
-    QPainter(this).fillRect(rect(), colourOf(kWindowBack, palette()));
+    painter.fillRect(rect(), colourOf(kWindowBack, palette()));
 }
 
 bool Form1::visible(Ctl c) const

@@ -14,6 +14,10 @@
 // user's click on the box would. Nothing is loaded or decoded during a click: all
 // pictures are bound to their panels when the window is built.
 //
+// A start shows at once the frame the last start painted, which it kept, and
+// builds the controls while that frame is on the screen (application.h); they
+// paint the same pixels over it. The first start builds them before its first frame.
+//
 // The keyboard reaches the same handlers: Alt with a letter is a click on that
 // letter key, Alt+Left / Alt+Page Up and Alt+Right / Alt+Page Down click the page
 // buttons while they are shown, Enter presses a focused button as Space does. Tab
@@ -31,9 +35,11 @@
 #include "controls.h"
 #include "form.h"
 
+#include <QImage>
 #include <QWidget>
 
 #include <array>
+#include <functional>
 
 class QCheckBox;
 class QPlainTextEdit;
@@ -52,11 +58,17 @@ class Form1 final : public QWidget, public Controls
 
 public:
     explicit Form1(QWidget *parent = nullptr);
+    // A window that first shows the frame an earlier start painted (`lastFrame`, at
+    // the screen's device pixels) and builds its controls, after `setUp`, once
+    // that frame is on the screen or when one is first asked for.
+    Form1(QImage lastFrame, std::function<void()> setUp);
     ~Form1() override;
 
     // The control (the introduction's box is made when first asked for, or once
     // the first frame is painted).
     QWidget *widget(Ctl c) const;
+    // Whether the window is as it started: no click, no key, no text yet.
+    bool asStarted() const { return m_asStarted; }
     const FormState &state() const { return m_form.state(); }
     Form &form() { return m_form; }
 
@@ -88,11 +100,16 @@ public:
     // The frames over the keys for the code of the character in the practice box.
     const KeyFrames &keyFrames() const { return *m_keyFrames; }
 
+signals:
+    // Once the first frame with the controls is on the screen.
+    void firstFrameShown();
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void buildOnce();
     void build();
     QWidget *make(const ControlSpec &row);
     QWidget *makeLate();
@@ -110,6 +127,10 @@ private:
     Announcer *m_announcer = nullptr;
     KeyFrames *m_keyFrames = nullptr;
     bool m_firstPainted = false;
+    bool m_built = false;
+    bool m_asStarted = true;
+    QImage m_lastFrame;
+    std::function<void()> m_setUp;
     Form m_form;
 };
 

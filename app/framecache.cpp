@@ -33,7 +33,7 @@ FrameCache::FrameCache(QString path, QString key)
     , m_key(std::move(key))
 {}
 
-FrameCache FrameCache::forProgram(qreal ratio)
+FrameCache FrameCache::forProgram(qreal ratio, QStringView what)
 {
     const QFileInfo program(QCoreApplication::applicationFilePath());
     const QString key = QStringLiteral("%1|%2|%3|Qt %4|%5")
@@ -51,7 +51,7 @@ FrameCache FrameCache::forProgram(qreal ratio)
                                 .toHex()
                                 .left(16));
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
-    return FrameCache(folder.isEmpty() ? QString() : folder + u"/brevik/first-frame-" + where + u".bin", key);
+    return FrameCache(folder.isEmpty() ? QString() : folder + u"/brevik/" + what + u'-' + where + u".bin", key);
 }
 
 std::optional<std::map<std::string, QImage>> FrameCache::read(const std::map<std::string, QSize> &expected) const
@@ -95,9 +95,10 @@ std::optional<std::map<std::string, QImage>> FrameCache::read(const std::map<std
         if (bytes == 0 || at + bytes > size || !file->seek(at + bytes))
             return std::nullopt;
         // Each picture holds the file open, and with it the mapping, while it lives.
-        QImage image(mapped + at, int(width), int(height), bytesPerLine, QImage::Format_RGB32,
-                     [](void *holder) { delete static_cast<std::shared_ptr<QFile> *>(holder); },
-                     new std::shared_ptr<QFile>(file));
+        QImage image(
+            mapped + at, int(width), int(height), bytesPerLine, QImage::Format_RGB32,
+            [](void *holder) { delete static_cast<std::shared_ptr<QFile> *>(holder); },
+            new std::shared_ptr<QFile>(file));
         pictures.emplace(wanted->first, std::move(image));
     }
     if (in.status() != QDataStream::Ok || !in.atEnd())

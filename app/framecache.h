@@ -10,8 +10,8 @@
 namespace tutor {
 
 // The pictures of the window's first frame (the letter keys, the background and
-// the window's icon), kept on disk between runs at the screen's device pixels, so
-// that a start shows them without drawing them. A file is for one program and one
+// the window's icon), or that whole frame, kept on disk between runs at the
+// screen's device pixels, so that a start shows them without drawing them. A file is for one program and one
 // screen scale: its key names both, and a file of another key, or damaged, or
 // short of a picture, is not used. Only a cache: a file that cannot be read or
 // written costs a drawing, never a wrong picture.
@@ -21,8 +21,9 @@ public:
     FrameCache(QString path, QString key);
 
     // The file for this program (its path, size and time of building) and the
-    // screen's device pixel ratio, in the user's cache folder.
-    static FrameCache forProgram(qreal ratio);
+    // screen's device pixel ratio, in the user's cache folder; `what` names it
+    // among the program's files.
+    static FrameCache forProgram(qreal ratio, QStringView what = u"first-frame");
 
     // The pictures of the file, by name, if it is of this key and holds exactly
     // the named pictures at the given sizes in device pixels.

@@ -19,6 +19,5 @@ int main(int argc, char *argv[])
         return 1;
     }
     window->show();
-    tutor::warnIfChineseFontMissing(*window);
     return app.exec();
 }

@@ -2,10 +2,13 @@
 
 #include "embedded.h"
 #include "framecache.h"
+#include "layout.h"
+#include "units.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <chrono>
@@ -23,7 +26,8 @@ PictureSource &PictureSource::instance()
 }
 
 PictureSource::PictureSource()
-    : m_checked(m_checkedReady.get_future())
+    : m_lastWindow(m_lastWindowRead.get_future())
+    , m_checked(m_checkedReady.get_future())
     , m_firstFrame(m_firstFrameReady.get_future())
     , m_go(m_goReady.get_future())
     , m_worker(std::async(std::launch::async, [this] { prepare(); }))
@@ -61,12 +65,24 @@ QSize firstFrameSize(const assets::Picture &picture, qreal ratio)
     return assets::panelPixelsOf(picture, picture.family == assets::Family::WindowIcon ? 1 : ratio);
 }
 
+// The window as it starts, in device pixels.
+QSize windowPixels(qreal ratio)
+{
+    return QSize(twipsToPixels(kClientWidth), twipsToPixels(kClientHeight)) * ratio;
+}
+
+const std::string kWindowFrame = "window";
+
 } // namespace
 
 void PictureSource::prepare()
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
     const qreal ratio = screen ? screen->devicePixelRatio() : 1;
+    if (screen)
+        if (auto kept = FrameCache::forProgram(ratio, u"window").read({{kWindowFrame, windowPixels(ratio)}}))
+            m_lastWindowFrame = std::move(kept->at(kWindowFrame));
+    m_lastWindowRead.set_value();
     std::map<std::string, QSize> sizes;
     for (const assets::Picture &picture : assets::catalogue())
         if (inFirstFrame(picture))
@@ -116,10 +132,13 @@ void PictureSource::prepare()
     // picture of the display area is the same size.
     QImage canvas(assets::panelPixelsOf(*assets::pictureFor("Show_A"), ratio), QImage::Format_RGB32);
     canvas.fill(Qt::white);
-    QMetaObject::invokeMethod(qApp, [this, canvas] {
-        if (m_canvas.isNull())
-            m_canvas = canvas;
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        qApp,
+        [this, canvas] {
+            if (m_canvas.isNull())
+                m_canvas = canvas;
+        },
+        Qt::QueuedConnection);
 }
 
 void PictureSource::prepareFirstFrame(assets::PictureDrawer &drawer, qreal ratio, assets::Family family)
@@ -158,6 +177,25 @@ void PictureSource::pictureDrawn()
 void PictureSource::letTheRestLoad()
 {
     std::call_once(m_goOnce, [this] { m_goReady.set_value(); });
+}
+
+QImage PictureSource::lastWindowFrame()
+{
+    m_lastWindow.wait();
+    return std::exchange(m_lastWindowFrame, {});
+}
+
+void PictureSource::keepWindowFrame(QImage frame)
+{
+    const qreal ratio = frame.devicePixelRatio();
+    if (frame.size() != windowPixels(ratio))
+        return;
+    QThreadPool::globalInstance()->start([frame = std::move(frame), ratio] {
+        const FrameCache cache = FrameCache::forProgram(ratio, u"window");
+        const auto kept = cache.read({{kWindowFrame, frame.size()}});
+        if (!kept || kept->at(kWindowFrame) != frame.convertToFormat(QImage::Format_RGB32))
+            cache.write({{kWindowFrame, frame}});
+    });
 }
 
 bool PictureSource::firstFrameReady(QString *error)
@@ -203,7 +241,8 @@ void PictureSource::giveBack(const assets::Picture &picture, QImage drawing)
         return;
     const bool loaded = m_worker.valid() && m_worker.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
     if (loaded)
-        if (assets::PictureDrawer *pictures = assets::embeddedPictures(); pictures && pictures->keepAgain(picture, drawing))
+        if (assets::PictureDrawer *pictures = assets::embeddedPictures();
+            pictures && pictures->keepAgain(picture, drawing))
             return;
     m_canvas = std::move(drawing);
 }

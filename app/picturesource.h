@@ -37,6 +37,14 @@ public:
     // drawn); false, with the reason, if the built-in data or fonts are damaged.
     bool firstFrameReady(QString *error = nullptr);
 
+    // The window's whole frame as the last start of this program at this screen
+    // scale painted it right after start (its controls as they start, at device
+    // pixels), or null if none is kept.
+    QImage lastWindowFrame();
+    // Keeps the window's frame for the next start, unless it is the one kept
+    // (compared and written in the background).
+    void keepWindowFrame(QImage frame);
+
     // What the pictures are drawn with; waits for the worker. Null, with the
     // reason, if the built-in data is damaged.
     assets::PictureDrawer *drawer(QString *error = nullptr);
@@ -68,6 +76,9 @@ private:
     std::mutex m_lock;
     std::map<std::string_view, QImage> m_early;
     QString m_firstFrameError;
+    QImage m_lastWindowFrame;
+    std::promise<void> m_lastWindowRead;
+    std::future<void> m_lastWindow;
     std::promise<void> m_checkedReady;
     std::future<void> m_checked;
     std::promise<void> m_firstFrameReady;

@@ -59,9 +59,14 @@ namespace {
 class FirstPaint final : public QObject
 {
 public:
-    bool eventFilter(QObject *, QEvent *event) override
+    // Where `live`, the window's frame counts once a control of it paints, not
+    // before: the frame with its controls built and taking input.
+    explicit FirstPaint(QWidget *live = nullptr)
+        : m_live(live)
+    {}
+    bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint)
+        if (event->type() == QEvent::Paint && (!m_live || watched != m_live))
             QTimer::singleShot(0, qApp, [] {
                 timespec now{};
                 clock_gettime(CLOCK_MONOTONIC, &now);
@@ -72,6 +77,9 @@ public:
             });
         return false;
     }
+
+private:
+    QWidget *m_live;
 };
 
 // Resident memory in MiB: "VmRSS", or its parts "RssAnon" (the heap) and "RssFile"
@@ -217,12 +225,13 @@ int startChild(const char *kind)
     char name[] = "bench_startup";
     char *argv[] = {name, nullptr};
     QApplication app(argc, argv);
-    FirstPaint watcher;
     const bool keep = std::strcmp(kind, "tutor-keep") == 0;
     if (std::strcmp(kind, "tutor-cold") == 0) {
         // A first start: nothing kept from an earlier one.
         const QScreen *screen = QGuiApplication::primaryScreen();
-        QFile::remove(FrameCache::forProgram(screen ? screen->devicePixelRatio() : 1).path());
+        const qreal ratio = screen ? screen->devicePixelRatio() : 1;
+        QFile::remove(FrameCache::forProgram(ratio).path());
+        QFile::remove(FrameCache::forProgram(ratio, u"window").path());
     }
     if (keep || std::strncmp(kind, "tutor", 5) == 0) {
         QString error;
@@ -237,10 +246,16 @@ int startChild(const char *kind)
             idle(1500);
             return 0;
         }
-        window->installEventFilter(&watcher);
+        // The controls' paints, watched without asking for them (which builds them).
+        static FirstPaint watcher(std::strcmp(kind, "tutor-live") == 0 ? window.get() : nullptr);
+        if (std::strcmp(kind, "tutor-live") == 0)
+            app.installEventFilter(&watcher);
+        else
+            window->installEventFilter(&watcher);
         window->show();
         return app.exec();
     }
+    FirstPaint watcher;
     QWidget window;
     window.setFixedSize(583, 514);
     if (std::strcmp(kind, "chinese") == 0) {
@@ -391,9 +406,9 @@ int main(int argc, char *argv[])
         double firstMax = 0, againMax = 0, medianMs = 0, startMiB = 0, endMiB = 0, startAnon = 0, endAnon = 0,
                startFile = 0, endFile = 0, introMiB = 0;
         char slowest[128] = "";
-        if (std::sscanf(line.c_str(), "%d %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %127[^\n]", &pictures,
-                        &firstMax, &againMax, &medianMs, &startMiB, &endMiB, &startAnon, &endAnon, &startFile,
-                        &endFile, &introMiB, slowest) < 11) {
+        if (std::sscanf(line.c_str(), "%d %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %127[^\n]", &pictures, &firstMax,
+                        &againMax, &medianMs, &startMiB, &endMiB, &startAnon, &endAnon, &startFile, &endFile, &introMiB,
+                        slowest) < 11) {
             std::fprintf(stderr, "the clicking run said: %s\n", line.c_str());
             return 1;
         }

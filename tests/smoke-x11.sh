@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The tutor in a real X window, as a user meets it: a private Xvfb server, the
 # program on Qt's X11 platform, mouse clicks and key presses sent through the X
-# server with xdotool, and the X clipboard read back with xclip. It finds the window
+# server with xdotool, and the X clipboard read back with xclip. It starts the
+# program twice: the first start keeps its first frame, the second shows it at once
+# and must look exactly as the first did. It finds the window
 # by its caption, checks its size, clicks a letter key and the learn button there and
 # back, types two lines into the practice box, presses "複 製" and expects the
 # clipboard to hold exactly what was typed. It ends with a screenshot of the window,
@@ -26,7 +28,7 @@ fail() {
 
 # Outside: start a private X server and run this script again inside it.
 if [ -z "${BREVIK_SMOKE_INSIDE:-}" ]; then
-    for tool in xvfb-run xauth xdotool xclip import convert; do
+    for tool in xvfb-run xauth xdotool xclip import convert compare; do
         command -v "$tool" >/dev/null ||
             fail "$tool is missing (Debian packages xvfb, xauth, xdotool, xclip, imagemagick)"
     done
@@ -66,22 +68,8 @@ wait_for() {
     return 1
 }
 
-# The program's output goes to a file: nothing it starts may hold the test's output open.
-QT_QPA_PLATFORM=xcb "$program" >"$out/brevik.log" 2>&1 </dev/null &
-app=$!
-
-ids=$(x xdotool search --sync --onlyvisible --name '^Brevik輸入法$') ||
-    fail "no window captioned Brevik輸入法 appeared; the program said: $(cat "$out/brevik.log")"
-[ "$(wc -l <<<"$ids")" -eq 1 ] || fail "more than one window captioned Brevik輸入法: $ids"
-win=$ids
-echo "window $win"
-
 size() { x xdotool getwindowgeometry --shell "$win" | awk -F= '/^WIDTH=/ { w = $2 } /^HEIGHT=/ { h = $2 } END { print w "x" h }'; }
 size_is() { [ "$(size)" = "$1" ]; }
-# Without a window manager there is no frame: the window's outer height is its client height.
-wait_for size_is 583x514 || fail "the window is $(size), not 583x514 (the layout's client area)"
-echo "size at start: $(size)"
-
 # A point of the window, as the layout places its controls (pixels from the client area's corner).
 click() { x xdotool mousemove --window "$win" "$1" "$2" click 1; }
 crop='580x285+0+0' # the display area
@@ -89,7 +77,48 @@ display_area() { x import -window "$win" -crop "$crop" +repage rgb:- | cksum; }
 display_changed() { [ "$(display_area)" != "$before" ]; }
 # Until the window is first painted its display area is one flat colour.
 painted() { [ "$(x import -window "$win" -crop "$crop" +repage -format '%k' info:)" -gt 16 ]; }
-wait_for painted || fail "the window was never painted"
+
+# Starts the program (log: $1) and waits for its window, painted at the layout's size.
+start() {
+    # The program's output goes to a file: nothing it starts may hold the test's output open.
+    QT_QPA_PLATFORM=xcb QT_LOGGING_RULES='tutor.start.info=true' "$program" >"$1" 2>&1 </dev/null &
+    app=$!
+    ids=$(x xdotool search --sync --onlyvisible --name '^Brevik輸入法$') ||
+        fail "no window captioned Brevik輸入法 appeared; the program said: $(cat "$1")"
+    [ "$(wc -l <<<"$ids")" -eq 1 ] || fail "more than one window captioned Brevik輸入法: $ids"
+    win=$ids
+    echo "window $win"
+    # Without a window manager there is no frame: the window's outer height is its client height.
+    wait_for size_is 583x514 || fail "the window is $(size), not 583x514 (the layout's client area)"
+    echo "size at start: $(size)"
+    wait_for painted || fail "the window was never painted"
+}
+
+# A first start, with nothing kept from an earlier one: it keeps its first frame.
+export XDG_CACHE_HOME=$out/cache
+rm -rf "$XDG_CACHE_HOME"
+start "$out/brevik-first.log"
+x import -window "$win" "$out/start-first.png"
+kept() { compgen -G "$XDG_CACHE_HOME/brevik/window-*.bin" >/dev/null; }
+wait_for kept || fail "the first start kept no frame in $XDG_CACHE_HOME/brevik"
+# The kept frame is the window as the first start showed it: its pixels (32 bits,
+# blue first) end the file.
+keptfile=$(compgen -G "$XDG_CACHE_HOME/brevik/window-*.bin")
+tail -c $((583 * 514 * 4)) "$keptfile" | x convert -size 583x514 -depth 8 bgra:- -alpha off "$out/start-kept.png"
+differ=$(x compare -metric AE "$out/start-first.png" "$out/start-kept.png" null: 2>&1) || true
+[ "$differ" = 0 ] || fail "the kept frame differs from the window the first start showed in $differ pixels"
+kill "$app"
+wait "$app" 2>/dev/null || true
+
+# The next start shows that frame at once and builds its controls behind it: they
+# paint the same pixels, and the rest of this test runs on them.
+start "$out/brevik.log"
+x import -window "$win" "$out/start-again.png"
+grep -q 'frame the last start kept' "$out/brevik.log" ||
+    fail "the second start did not show the kept frame; it said: $(cat "$out/brevik.log")"
+differ=$(x compare -metric AE "$out/start-first.png" "$out/start-again.png" null: 2>&1) || true
+[ "$differ" = 0 ] || fail "the second start's window differs from the first's in $differ pixels"
+echo "a second start shows the first start's frame"
 
 before=$(display_area)
 click 60 428 # key A

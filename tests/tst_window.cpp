@@ -130,6 +130,57 @@ private slots:
         QVERIFY2(QFontMetrics(w(Ctl::Command3)->font()).inFontUcs4(U'速'), qPrintable(font.family()));
     }
 
+    // A start from the frame an earlier start kept: that frame is the first paint,
+    // and the controls are built, after the set-up, once it is painted, or at once
+    // where a control is asked for first. A frame that does not fit the window (of
+    // another scale) is not shown.
+    void startsFromTheKeptFrame_data()
+    {
+        QTest::addColumn<bool>("askFirst");
+        QTest::addColumn<QSize>("extra");
+        QTest::newRow("painted, then built") << false << QSize(0, 0);
+        QTest::newRow("a control asked for first") << true << QSize(0, 0);
+        QTest::newRow("a frame that does not fit") << false << QSize(1, 0);
+    }
+
+    void startsFromTheKeptFrame()
+    {
+        QFETCH(bool, askFirst);
+        QFETCH(QSize, extra);
+        const qreal ratio = m_window->devicePixelRatio();
+        QImage kept(QSize(583, 514) * ratio + extra, QImage::Format_RGB32);
+        for (int y = 0; y < kept.height(); ++y)
+            for (int x = 0; x < kept.width(); ++x)
+                kept.setPixel(x, y, qRgb(x % 256, y % 256, 77));
+        int setUps = 0;
+        m_window = std::make_unique<Form1>(kept, [&setUps] { ++setUps; });
+        QCOMPARE(m_window->size(), QSize(583, 514));
+        if (askFirst)
+            QVERIFY(w(Ctl::A));
+        QCOMPARE(setUps, askFirst ? 1 : 0);
+        QCOMPARE(m_window->findChildren<QWidget *>().isEmpty(), !askFirst);
+
+        QImage first = m_window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        first.setDevicePixelRatio(1);
+        if (askFirst)
+            QVERIFY(first.pixel(100, 100) != kept.pixel(100, 100)); // the controls, not the kept frame
+        else if (extra == QSize(0, 0))
+            QCOMPARE(first, kept);
+        else
+            QCOMPARE(first.pixel(kept.width() / 2, kept.height() / 2), first.pixel(0, 0)); // the background
+
+        m_window->show();
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        QTRY_VERIFY(!m_window->findChildren<QWidget *>().isEmpty());
+        QCOMPARE(setUps, 1);
+        QCOMPARE(QApplication::focusWidget(), w(Ctl::Text1));
+        QVERIFY(m_window->asStarted());
+        click(Ctl::A);
+        QCOMPARE(onShow(), QStringList{u"Show_A"_s});
+        QVERIFY(!m_window->asStarted());
+    }
+
     void layoutInPixels_data()
     {
         QTest::addColumn<QString>("control");
