@@ -4,14 +4,20 @@
 #include "embedded.h"
 #include "fonts.h"
 #include "form1.h"
+#include "layout.h"
 #include "picturesource.h"
+#include "units.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLoggingCategory>
 #include <QMessageBox>
+#include <QPainter>
 #include <QStyleFactory>
 #include <QTranslator>
+
+#include <algorithm>
+#include <vector>
 
 namespace tutor {
 
@@ -50,16 +56,52 @@ void setUpApplication()
     setUpControls();
 }
 
+namespace {
+
+// How the controls draw, each alone, and the window's own colour, side by side:
+// where they draw as they did when a frame was kept, so does the window (the rest
+// of it is the program's own pictures).
+QImage controlsProbe(Form1 &window)
+{
+    std::vector<QImage> parts;
+    for (Ctl c : {Ctl::Command1, Ctl::Command2, Ctl::Command3, Ctl::Check1})
+        parts.push_back(window.widget(c)->grab().toImage());
+    // The practice box's frame and scroll bar.
+    QWidget *box = window.widget(Ctl::Text1);
+    parts.push_back(box->grab(QRect(box->width() - 32, 0, 32, box->height())).toImage());
+    QImage own(QSize(1, 1), QImage::Format_RGB32);
+    own.fill(colourOf(kWindowBack, window.palette()));
+    parts.push_back(own);
+    int width = 0, height = 0;
+    for (const QImage &part : parts) {
+        width += part.width();
+        height = std::max(height, part.height());
+    }
+    QImage probe(width, height, QImage::Format_RGB32);
+    probe.fill(Qt::black);
+    QPainter painter(&probe);
+    int x = 0;
+    for (QImage &part : parts) {
+        part.setDevicePixelRatio(1);
+        painter.drawImage(x, 0, part);
+        x += part.width();
+    }
+    return probe;
+}
+
+} // namespace
+
 std::unique_ptr<Form1> makeWindow(QString *error)
 {
     PictureSource &pictures = PictureSource::instance(); // starts making the pictures ready
+    PictureSource::LastWindow last = pictures.lastWindow();
     std::unique_ptr<Form1> window;
-    if (QImage last = pictures.lastWindowFrame(); !last.isNull()) {
+    if (!last.frame.isNull()) {
         // The window as the last start painted it, at once; set up and built
         // while that is on the screen.
         nameApplication();
         qCInfo(lcStart, "The window's first frame is the frame the last start kept");
-        window = std::make_unique<Form1>(std::move(last), &setUpControls);
+        window = std::make_unique<Form1>(std::exchange(last.frame, {}), &setUpControls);
     } else {
         setUpApplication();
         window = std::make_unique<Form1>();
@@ -69,11 +111,16 @@ std::unique_ptr<Form1> makeWindow(QString *error)
     if (!pictures.firstFrameReady(error))
         return nullptr;
     Form1 *shown = window.get();
-    QObject::connect(shown, &Form1::firstFrameShown, shown, [shown] {
+    QObject::connect(shown, &Form1::firstFrameShown, shown, [shown, keptProbe = std::move(last.probe)]() mutable {
         warnIfChineseFontMissing(*shown);
-        // Kept for the next start as the window starts, before any input.
-        if (shown->asStarted() && shown->focusWidget() == shown->widget(Ctl::Text1))
-            PictureSource::instance().keepWindowFrame(shown->grab().toImage());
+        // The frame for the next start, as the window starts, before any input;
+        // made again only where the controls draw otherwise than when it was kept
+        // (another font or colours, or none kept).
+        if (!shown->asStarted() || shown->focusWidget() != shown->widget(Ctl::Text1))
+            return;
+        QImage probe = controlsProbe(*shown);
+        if (probe != std::exchange(keptProbe, {})) // (the kept file's mapping goes with it)
+            PictureSource::instance().keepWindow(shown->grab().toImage(), std::move(probe));
     });
     return window;
 }

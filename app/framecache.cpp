@@ -87,7 +87,8 @@ std::optional<std::map<std::string, QImage>> FrameCache::read(const std::map<std
         in >> name >> width >> height;
         const auto wanted = expected.find(name.toStdString());
         if (in.status() != QDataStream::Ok || wanted == expected.end() || pictures.count(wanted->first) ||
-            width > kMostSide || height > kMostSide || QSize(int(width), int(height)) != wanted->second)
+            width > kMostSide || height > kMostSide ||
+            (wanted->second.isValid() && QSize(int(width), int(height)) != wanted->second))
             return std::nullopt;
         const qint64 at = (file->pos() + kAlign - 1) / kAlign * kAlign;
         const qint64 bytesPerLine = qint64(width) * 4;

@@ -26,7 +26,8 @@ public:
     static FrameCache forProgram(qreal ratio, QStringView what = u"first-frame");
 
     // The pictures of the file, by name, if it is of this key and holds exactly
-    // the named pictures at the given sizes in device pixels.
+    // the named pictures at the given sizes in device pixels (any size where the
+    // size given is not valid).
     std::optional<std::map<std::string, QImage>> read(const std::map<std::string, QSize> &expected) const;
 
     // Writes the pictures, replacing the file whole; false where it cannot.

@@ -71,7 +71,8 @@ QSize windowPixels(qreal ratio)
     return QSize(twipsToPixels(kClientWidth), twipsToPixels(kClientHeight)) * ratio;
 }
 
-const std::string kWindowFrame = "window";
+const std::string kFrame = "window";
+const std::string kProbe = "probe";
 
 } // namespace
 
@@ -80,8 +81,8 @@ void PictureSource::prepare()
     const QScreen *screen = QGuiApplication::primaryScreen();
     const qreal ratio = screen ? screen->devicePixelRatio() : 1;
     if (screen)
-        if (auto kept = FrameCache::forProgram(ratio, u"window").read({{kWindowFrame, windowPixels(ratio)}}))
-            m_lastWindowFrame = std::move(kept->at(kWindowFrame));
+        if (auto kept = FrameCache::forProgram(ratio, u"window").read({{kFrame, windowPixels(ratio)}, {kProbe, {}}}))
+            m_lastWindowKept = {std::move(kept->at(kFrame)), std::move(kept->at(kProbe))};
     m_lastWindowRead.set_value();
     std::map<std::string, QSize> sizes;
     for (const assets::Picture &picture : assets::catalogue())
@@ -179,22 +180,19 @@ void PictureSource::letTheRestLoad()
     std::call_once(m_goOnce, [this] { m_goReady.set_value(); });
 }
 
-QImage PictureSource::lastWindowFrame()
+PictureSource::LastWindow PictureSource::lastWindow()
 {
     m_lastWindow.wait();
-    return std::exchange(m_lastWindowFrame, {});
+    return std::exchange(m_lastWindowKept, {});
 }
 
-void PictureSource::keepWindowFrame(QImage frame)
+void PictureSource::keepWindow(QImage frame, QImage probe)
 {
     const qreal ratio = frame.devicePixelRatio();
-    if (frame.size() != windowPixels(ratio))
+    if (frame.size() != windowPixels(ratio) || probe.isNull())
         return;
-    QThreadPool::globalInstance()->start([frame = std::move(frame), ratio] {
-        const FrameCache cache = FrameCache::forProgram(ratio, u"window");
-        const auto kept = cache.read({{kWindowFrame, frame.size()}});
-        if (!kept || kept->at(kWindowFrame) != frame.convertToFormat(QImage::Format_RGB32))
-            cache.write({{kWindowFrame, frame}});
+    QThreadPool::globalInstance()->start([frame = std::move(frame), probe = std::move(probe), ratio] {
+        FrameCache::forProgram(ratio, u"window").write({{kFrame, frame}, {kProbe, probe}});
     });
 }
 

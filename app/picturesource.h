@@ -39,11 +39,16 @@ public:
 
     // The window's whole frame as the last start of this program at this screen
     // scale painted it right after start (its controls as they start, at device
-    // pixels), or null if none is kept.
-    QImage lastWindowFrame();
-    // Keeps the window's frame for the next start, unless it is the one kept
-    // (compared and written in the background).
-    void keepWindowFrame(QImage frame);
+    // pixels), and the probe kept with it, which shows how the controls drew
+    // then; null where none is kept.
+    struct LastWindow
+    {
+        QImage frame;
+        QImage probe;
+    };
+    LastWindow lastWindow();
+    // Keeps the window's frame and its probe for the next start (written in the background).
+    void keepWindow(QImage frame, QImage probe);
 
     // What the pictures are drawn with; waits for the worker. Null, with the
     // reason, if the built-in data is damaged.
@@ -76,7 +81,7 @@ private:
     std::mutex m_lock;
     std::map<std::string_view, QImage> m_early;
     QString m_firstFrameError;
-    QImage m_lastWindowFrame;
+    LastWindow m_lastWindowKept;
     std::promise<void> m_lastWindowRead;
     std::future<void> m_lastWindow;
     std::promise<void> m_checkedReady;

@@ -78,13 +78,16 @@ display_changed() { [ "$(display_area)" != "$before" ]; }
 # Until the window is first painted its display area is one flat colour.
 painted() { [ "$(x import -window "$win" -crop "$crop" +repage -format '%k' info:)" -gt 16 ]; }
 
-# Starts the program (log: $1) and waits for its window, painted at the layout's size.
+# Starts the program (log: $1; any further arguments are the program's) and waits
+# for its window, painted at the layout's size.
 start() {
+    local log=$1
+    shift
     # The program's output goes to a file: nothing it starts may hold the test's output open.
-    QT_QPA_PLATFORM=xcb QT_LOGGING_RULES='tutor.start.info=true' "$program" >"$1" 2>&1 </dev/null &
+    QT_QPA_PLATFORM=xcb QT_LOGGING_RULES='tutor.start.info=true' "$program" "$@" >"$log" 2>&1 </dev/null &
     app=$!
     ids=$(x xdotool search --sync --onlyvisible --name '^Brevik輸入法$') ||
-        fail "no window captioned Brevik輸入法 appeared; the program said: $(cat "$1")"
+        fail "no window captioned Brevik輸入法 appeared; the program said: $(cat "$log")"
     [ "$(wc -l <<<"$ids")" -eq 1 ] || fail "more than one window captioned Brevik輸入法: $ids"
     win=$ids
     echo "window $win"
@@ -93,32 +96,53 @@ start() {
     echo "size at start: $(size)"
     wait_for painted || fail "the window was never painted"
 }
+stop() {
+    kill "$app"
+    wait "$app" 2>/dev/null || true
+}
 
-# A first start, with nothing kept from an earlier one: it keeps its first frame.
+# What a start keeps for the next: the window's frame, whose pixels (32 bits, blue
+# first) end the file.
 export XDG_CACHE_HOME=$out/cache
 rm -rf "$XDG_CACHE_HOME"
-start "$out/brevik-first.log"
-x import -window "$win" "$out/start-first.png"
 kept() { compgen -G "$XDG_CACHE_HOME/brevik/window-*.bin" >/dev/null; }
-wait_for kept || fail "the first start kept no frame in $XDG_CACHE_HOME/brevik"
-# The kept frame is the window as the first start showed it: its pixels (32 bits,
-# blue first) end the file.
-keptfile=$(compgen -G "$XDG_CACHE_HOME/brevik/window-*.bin")
-tail -c $((583 * 514 * 4)) "$keptfile" | x convert -size 583x514 -depth 8 bgra:- -alpha off "$out/start-kept.png"
-differ=$(x compare -metric AE "$out/start-first.png" "$out/start-kept.png" null: 2>&1) || true
-[ "$differ" = 0 ] || fail "the kept frame differs from the window the first start showed in $differ pixels"
-kill "$app"
-wait "$app" 2>/dev/null || true
+kept_frame() {
+    kept && tail -c $((583 * 514 * 4)) "$(compgen -G "$XDG_CACHE_HOME/brevik/window-*.bin")" |
+        x convert -size 583x514 -depth 8 bgra:- -alpha off "$out/$1.png"
+}
+shot() { x import -window "$win" "$out/$1.png"; }
+pixels_apart() { x compare -metric AE "$out/$1.png" "$out/$2.png" null: 2>&1 || true; }
+same() { [ "$(pixels_apart "$1" "$2")" = 0 ]; }
+kept_is() { kept_frame kept && same kept "$1"; }
+shows() { shot now && same now "$1"; }
+showed_kept_frame() { grep -q 'frame the last start kept' "$1"; }
 
-# The next start shows that frame at once and builds its controls behind it: they
-# paint the same pixels, and the rest of this test runs on them.
+# A first start, with nothing kept: it keeps the window as it showed it.
+start "$out/brevik-first.log"
+shot start-first
+wait_for kept_is start-first || fail "the first start kept no frame, or another: $(pixels_apart kept start-first) pixels apart"
+stop
+echo "a first start keeps its frame"
+
+# A start where the controls draw otherwise (here a style sheet) shows the kept
+# frame first and then keeps its own.
+printf 'QPushButton { color: #ff0000; }\n' >"$out/red.qss"
+start "$out/brevik-red.log" -stylesheet "$out/red.qss"
+showed_kept_frame "$out/brevik-red.log" || fail "the second start did not show the kept frame: $(cat "$out/brevik-red.log")"
+shows_red() { shot start-red && ! same start-red start-first; }
+wait_for shows_red || fail "the style sheet changed nothing"
+wait_for kept_is start-red || fail "the kept frame was not replaced by the window as it now starts"
+stop
+echo "a start whose controls draw otherwise keeps its own frame"
+
+# The next start shows that frame at once, builds its controls behind it, which
+# paint the window as the first start did, and keeps that again; the rest of this
+# test runs on it.
 start "$out/brevik.log"
-x import -window "$win" "$out/start-again.png"
-grep -q 'frame the last start kept' "$out/brevik.log" ||
-    fail "the second start did not show the kept frame; it said: $(cat "$out/brevik.log")"
-differ=$(x compare -metric AE "$out/start-first.png" "$out/start-again.png" null: 2>&1) || true
-[ "$differ" = 0 ] || fail "the second start's window differs from the first's in $differ pixels"
-echo "a second start shows the first start's frame"
+showed_kept_frame "$out/brevik.log" || fail "the third start did not show the kept frame: $(cat "$out/brevik.log")"
+wait_for shows start-first || fail "the window differs from the first start's in $(pixels_apart now start-first) pixels"
+wait_for kept_is start-first || fail "the kept frame was not made again"
+echo "the start after shows its controls as the first did, and keeps them"
 
 before=$(display_area)
 click 60 428 # key A

@@ -33,7 +33,18 @@ std::map<std::string, QSize> sizesOf(const std::map<std::string, QImage> &pictur
     return sizes;
 }
 
-enum class Change { None, OtherKey, CutShort, OneByteMore, NotAFrame, PictureMissing, OtherSize, HugeSide, NoFile };
+enum class Change {
+    None,
+    OtherKey,
+    CutShort,
+    OneByteMore,
+    NotAFrame,
+    PictureMissing,
+    OtherSize,
+    AnySize,
+    HugeSide,
+    NoFile
+};
 
 } // namespace
 
@@ -55,6 +66,7 @@ private slots:
         QTest::newRow("not a kept frame") << Change::NotAFrame << false;
         QTest::newRow("a picture missing") << Change::PictureMissing << false;
         QTest::newRow("a picture of another size") << Change::OtherSize << false;
+        QTest::newRow("a picture of any size") << Change::AnySize << true;
         QTest::newRow("a damaged size, far too large") << Change::HugeSide << false;
         QTest::newRow("no file") << Change::NoFile << false;
     }
@@ -88,6 +100,7 @@ private slots:
             break;
         case Change::PictureMissing: expected.emplace("B", QSize(57, 57)); break;
         case Change::OtherSize: expected["A"] = QSize(114, 114); break;
+        case Change::AnySize: expected["A"] = QSize(); break;
         case Change::HugeSide: {
             // The first picture's width, written after the header, the key and its name.
             QVERIFY(file.open(QIODevice::ReadWrite));
