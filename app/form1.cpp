@@ -110,6 +110,9 @@ Form1::Form1(QImage lastFrame, std::function<void()> setUp)
 {
     setWindowTitle(toQString(kWindowCaption));
     setFixedSize(twipsToPixels(kClientWidth), twipsToPixels(kClientHeight));
+    // Built in any case, also where the window is not painted soon (shown where
+    // it cannot be seen, or on a slow display).
+    QTimer::singleShot(250, this, &Form1::buildOnce);
 }
 
 Form1::~Form1()

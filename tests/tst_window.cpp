@@ -181,6 +181,15 @@ private slots:
         QVERIFY(!m_window->asStarted());
     }
 
+    // Also a window that is not painted (shown where it cannot be seen) builds its controls.
+    void startsFromTheKeptFrameUnpainted()
+    {
+        int setUps = 0;
+        const Form1 window(QImage(), [&setUps] { ++setUps; });
+        QTRY_COMPARE(setUps, 1);
+        QVERIFY(!window.findChildren<QPushButton *>().isEmpty());
+    }
+
     void layoutInPixels_data()
     {
         QTest::addColumn<QString>("control");
