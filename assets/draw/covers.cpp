@@ -44,15 +44,23 @@ void paintCover(QPainter &p, const Picture &picture, const Banner &banner, const
     const QRectF onDevice = p.deviceTransform().mapRect(QRectF(strip));
     const QSize pixels(std::max(1, int(std::lround(onDevice.width()))),
                        std::max(1, int(std::lround(onDevice.height()))));
-    if (banner.kept.size() != pixels) {
-        banner.kept = QImage(pixels, QImage::Format_RGB32);
-        banner.kept.fill(Qt::black);
-        QPainter q(&banner.kept);
+    auto kept = std::find_if(banner.kept.begin(), banner.kept.end(),
+                             [&](const QImage &image) { return image.size() == pixels; });
+    if (kept == banner.kept.end()) {
+        // A few sizes at most: the screen's scale changes seldom.
+        if (banner.kept.size() >= 4)
+            banner.kept.erase(banner.kept.begin());
+        QImage drawn(pixels, QImage::Format_RGB32);
+        drawn.fill(Qt::black);
+        QPainter q(&drawn);
         q.scale(pixels.width() / double(strip.width()) * scale, pixels.height() / double(strip.height()) * scale);
         banner.paint(q);
+        q.end();
+        banner.kept.push_back(std::move(drawn));
+        kept = banner.kept.end() - 1;
     }
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.drawImage(QRectF(strip), banner.kept);
+    p.drawImage(QRectF(strip), *kept);
     p.restore();
     p.setRenderHint(QPainter::Antialiasing);
 

@@ -8,6 +8,7 @@
 #include <QSize>
 
 #include <functional>
+#include <vector>
 
 class QPainter;
 
@@ -18,13 +19,14 @@ namespace tutor::assets {
 inline constexpr QRect kCoverNumeralBox{407, 276, 14, 26};
 
 // Draws the banner in its own coordinates, of the given size. The strip the
-// covers show is drawn into kept at the device's pixels and kept there for the
-// next cover of the same size on the device.
+// covers show is drawn at the device's pixels and kept in `kept` for the next
+// cover whose strip has that size on the device (the lessons' covers and the
+// drill's differ by a pixel).
 struct Banner
 {
     QSize size;
     std::function<void(QPainter &)> paint;
-    QImage &kept;
+    std::vector<QImage> &kept;
 };
 
 // The covers of the two lessons and of the drill: a coloured field with a

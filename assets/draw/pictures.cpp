@@ -94,11 +94,10 @@ bool PictureDrawer::hasData(const Picture &picture) const
 
 void PictureDrawer::prepareKeptParts(qreal ratio)
 {
-    bool cover = false;
     for (const Picture &picture : catalogue()) {
         const Routine routine = routineFor(picture);
-        if ((routine == Routine::Cover && !std::exchange(cover, true)) ||
-            (routine == Routine::Page && m_pages.showsAnother(nameOf(picture)))) {
+        // (Every cover: the lessons' and the drill's keep strips of two sizes.)
+        if (routine == Routine::Cover || (routine == Routine::Page && m_pages.showsAnother(nameOf(picture)))) {
             QImage image = render(picture, panelPixelsOf(picture, ratio));
             // The product page, the first page most learners open, is kept whole:
             // with its many sizes of lettering its drawing takes longer than a
@@ -147,7 +146,7 @@ void PictureDrawer::paint(QPainter &p, const Picture &picture)
         const Picture *banner = pictureFor("Image1");
         paintCover(
             p, picture,
-            Banner{QSize(banner->width, banner->height), [&](QPainter &q) { paintBanner(q, *banner); }, m_bannerStrip},
+            Banner{QSize(banner->width, banner->height), [&](QPainter &q) { paintBanner(q, *banner); }, m_bannerStrips},
             m_fonts);
         break;
     }

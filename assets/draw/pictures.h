@@ -11,6 +11,7 @@
 
 #include <map>
 #include <string_view>
+#include <vector>
 
 class QPainter;
 
@@ -68,8 +69,8 @@ private:
     ChartBook m_charts;
     PageBook m_pages;
     StrokeOutlines m_outlines;
-    QImage m_bannerStrip;                       // the covers' strip of the banner, at the device's pixels
-    std::map<std::string_view, QImage> m_ahead; // drawn ahead, handed out by render()
+    std::vector<QImage> m_bannerStrips;            // the covers' strips of the banner, at the device's pixels
+    std::map<std::string_view, QImage> m_ahead;    // drawn ahead, handed out by render()
     std::map<std::string_view, QSize> m_keptWhole; // the pictures kept whole, at their size
 };
 
