@@ -4,6 +4,7 @@
 #include "embedded.h"
 #include "fonts.h"
 #include "form1.h"
+#include "framecache.h"
 #include "layout.h"
 #include "picturesource.h"
 #include "units.h"
@@ -13,10 +14,13 @@
 #include <QLoggingCategory>
 #include <QMessageBox>
 #include <QPainter>
+#include <QScreen>
 #include <QStyleFactory>
+#include <QThreadPool>
 #include <QTranslator>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace tutor {
@@ -58,6 +62,48 @@ void setUpApplication()
 
 namespace {
 
+// The window's frame kept by a start for the next, beside a probe of how its
+// controls drew then, in a file for this program and screen scale.
+const std::string kFrame = "window";
+const std::string kProbe = "probe";
+
+// The window as it starts, in device pixels.
+QSize windowPixels(qreal ratio)
+{
+    return QSize(twipsToPixels(kClientWidth), twipsToPixels(kClientHeight)) * ratio;
+}
+
+struct LastWindow
+{
+    QImage frame; // at the screen's device pixels
+    QImage probe;
+};
+
+// What the last start of this program at this screen scale kept, if anything:
+// the file's pages, mapped.
+LastWindow lastWindow()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return {};
+    const qreal ratio = screen->devicePixelRatio();
+    auto kept = FrameCache::forProgram(ratio, u"window").read({{kFrame, windowPixels(ratio)}, {kProbe, {}}});
+    if (!kept)
+        return {};
+    return {kept->at(kFrame), kept->at(kProbe)};
+}
+
+// Keeps the window's frame and its probe for the next start, written in the background.
+void keepWindow(QImage frame, QImage probe)
+{
+    const qreal ratio = frame.devicePixelRatio();
+    if (frame.size() != windowPixels(ratio) || probe.isNull())
+        return;
+    QThreadPool::globalInstance()->start([frame = std::move(frame), probe = std::move(probe), ratio] {
+        FrameCache::forProgram(ratio, u"window").write({{kFrame, frame}, {kProbe, probe}});
+    });
+}
+
 // How the controls draw, each alone, and the window's own colour, side by side:
 // where they draw as they did when a frame was kept, so does the window (the rest
 // of it is the program's own pictures).
@@ -94,7 +140,7 @@ QImage controlsProbe(Form1 &window)
 std::unique_ptr<Form1> makeWindow(QString *error)
 {
     PictureSource &pictures = PictureSource::instance(); // starts making the pictures ready
-    PictureSource::LastWindow last = pictures.lastWindow();
+    LastWindow last = lastWindow();
     std::unique_ptr<Form1> window;
     if (!last.frame.isNull()) {
         // The window as the last start painted it, at once; set up and built
@@ -120,7 +166,7 @@ std::unique_ptr<Form1> makeWindow(QString *error)
             return;
         QImage probe = controlsProbe(*shown);
         if (probe != std::exchange(keptProbe, {})) // (the kept file's mapping goes with it)
-            PictureSource::instance().keepWindow(shown->grab().toImage(), std::move(probe));
+            keepWindow(shown->grab().toImage(), std::move(probe));
     });
     return window;
 }

@@ -11,6 +11,9 @@
 #include <QStandardPaths>
 
 #include <memory>
+#if defined(Q_OS_LINUX)
+#include <sys/mman.h>
+#endif
 
 namespace tutor {
 
@@ -67,11 +70,11 @@ std::optional<std::map<std::string, QImage>> FrameCache::read(const std::map<std
     const uchar *mapped = size > 0 ? file->map(0, size) : nullptr;
     if (!mapped)
         return std::nullopt;
-    // Each page touched here, on the thread that reads the file, so that the
-    // window's thread, drawing the pictures in its first frame, finds them mapped.
-    const volatile uchar *touch = mapped;
-    for (qint64 at = 0; at < size; at += 4096)
-        (void)touch[at];
+#if defined(Q_OS_LINUX) && defined(MADV_POPULATE_READ)
+    // Its pages mapped in at once, not faulted in one by one by the thread that
+    // first reads them, drawing the first frame. (Linux 5.14 and later.)
+    madvise(const_cast<uchar *>(mapped), size_t(size), MADV_POPULATE_READ);
+#endif
     QDataStream in(file.get());
     in.setVersion(QDataStream::Qt_6_0);
     quint32 magic = 0, format = 0, count = 0;

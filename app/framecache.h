@@ -27,7 +27,7 @@ public:
 
     // The pictures of the file, by name, if it is of this key and holds exactly
     // the named pictures at the given sizes in device pixels (any size where the
-    // size given is not valid).
+    // size given is not valid). They are the file's pages, mapped into memory.
     std::optional<std::map<std::string, QImage>> read(const std::map<std::string, QSize> &expected) const;
 
     // Writes the pictures, replacing the file whole; false where it cannot.

@@ -2,13 +2,10 @@
 
 #include "embedded.h"
 #include "framecache.h"
-#include "layout.h"
-#include "units.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QThreadPool>
 #include <QTimer>
 
 #include <chrono>
@@ -26,8 +23,7 @@ PictureSource &PictureSource::instance()
 }
 
 PictureSource::PictureSource()
-    : m_lastWindow(m_lastWindowRead.get_future())
-    , m_checked(m_checkedReady.get_future())
+    : m_checked(m_checkedReady.get_future())
     , m_firstFrame(m_firstFrameReady.get_future())
     , m_go(m_goReady.get_future())
     , m_worker(std::async(std::launch::async, [this] { prepare(); }))
@@ -65,25 +61,12 @@ QSize firstFrameSize(const assets::Picture &picture, qreal ratio)
     return assets::panelPixelsOf(picture, picture.family == assets::Family::WindowIcon ? 1 : ratio);
 }
 
-// The window as it starts, in device pixels.
-QSize windowPixels(qreal ratio)
-{
-    return QSize(twipsToPixels(kClientWidth), twipsToPixels(kClientHeight)) * ratio;
-}
-
-const std::string kFrame = "window";
-const std::string kProbe = "probe";
-
 } // namespace
 
 void PictureSource::prepare()
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
     const qreal ratio = screen ? screen->devicePixelRatio() : 1;
-    if (screen)
-        if (auto kept = FrameCache::forProgram(ratio, u"window").read({{kFrame, windowPixels(ratio)}, {kProbe, {}}}))
-            m_lastWindowKept = {std::move(kept->at(kFrame)), std::move(kept->at(kProbe))};
-    m_lastWindowRead.set_value();
     std::map<std::string, QSize> sizes;
     for (const assets::Picture &picture : assets::catalogue())
         if (inFirstFrame(picture))
@@ -178,22 +161,6 @@ void PictureSource::pictureDrawn()
 void PictureSource::letTheRestLoad()
 {
     std::call_once(m_goOnce, [this] { m_goReady.set_value(); });
-}
-
-PictureSource::LastWindow PictureSource::lastWindow()
-{
-    m_lastWindow.wait();
-    return std::exchange(m_lastWindowKept, {});
-}
-
-void PictureSource::keepWindow(QImage frame, QImage probe)
-{
-    const qreal ratio = frame.devicePixelRatio();
-    if (frame.size() != windowPixels(ratio) || probe.isNull())
-        return;
-    QThreadPool::globalInstance()->start([frame = std::move(frame), probe = std::move(probe), ratio] {
-        FrameCache::forProgram(ratio, u"window").write({{kFrame, frame}, {kProbe, probe}});
-    });
 }
 
 bool PictureSource::firstFrameReady(QString *error)

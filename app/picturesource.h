@@ -37,19 +37,6 @@ public:
     // drawn); false, with the reason, if the built-in data or fonts are damaged.
     bool firstFrameReady(QString *error = nullptr);
 
-    // The window's whole frame as the last start of this program at this screen
-    // scale painted it right after start (its controls as they start, at device
-    // pixels), and the probe kept with it, which shows how the controls drew
-    // then; null where none is kept.
-    struct LastWindow
-    {
-        QImage frame;
-        QImage probe;
-    };
-    LastWindow lastWindow();
-    // Keeps the window's frame and its probe for the next start (written in the background).
-    void keepWindow(QImage frame, QImage probe);
-
     // What the pictures are drawn with; waits for the worker. Null, with the
     // reason, if the built-in data is damaged.
     assets::PictureDrawer *drawer(QString *error = nullptr);
@@ -81,9 +68,6 @@ private:
     std::mutex m_lock;
     std::map<std::string_view, QImage> m_early;
     QString m_firstFrameError;
-    LastWindow m_lastWindowKept;
-    std::promise<void> m_lastWindowRead;
-    std::future<void> m_lastWindow;
     std::promise<void> m_checkedReady;
     std::future<void> m_checked;
     std::promise<void> m_firstFrameReady;

@@ -38,9 +38,9 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <map>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <set>
 #include <spawn.h>
 #include <string>
