@@ -2,11 +2,12 @@
 # The tutor in a real X window, as a user meets it: a private Xvfb server, the
 # program on Qt's X11 platform, mouse clicks and key presses sent through the X
 # server with xdotool, and the X clipboard read back with xclip. It starts the
-# program twice: the first start keeps its first frame, the second shows it at once
-# and must look exactly as the first did. It finds the window
-# by its caption, checks its size, clicks a letter key and the learn button there and
-# back, types two lines into the practice box, presses "複 製" and expects the
-# clipboard to hold exactly what was typed. It ends with a screenshot of the window,
+# program three times, each finding its window by its caption and checking its
+# size: the first keeps exactly the frame it showed; the second, with a style sheet,
+# shows that frame first and keeps its own; the third shows that, paints exactly the
+# first start's window over it and keeps it again. On the third it clicks a letter
+# key and the learn button there and back, types two lines into the practice box,
+# presses "複 製" and expects the clipboard to hold exactly what was typed. It ends with a screenshot of the window,
 # OUT_DIR/brevik-x11.png, which is also the README's picture.
 #
 #   smoke-x11.sh PROGRAM OUT_DIR
