@@ -11,9 +11,9 @@ namespace tutor {
 
 // The pictures of the window's first frame (the letter keys, the background and
 // the window's icon), or that whole frame, kept on disk between runs at the
-// screen's device pixels, so that a start shows them without drawing them. A file is for one program and one
-// screen scale: its key names both, and a file of another key, or damaged, or
-// short of a picture, is not used. Only a cache: a file that cannot be read or
+// screen's device pixels, so that a start shows them without drawing them. A
+// file is for one program and one screen scale: its key names both, and a file
+// of another key, or damaged, or short of a picture, is not used. Only a cache: a file that cannot be read or
 // written costs a drawing, never a wrong picture.
 class FrameCache
 {

@@ -55,7 +55,6 @@ using namespace tutor;
 
 namespace {
 
-// Ends the process once the window it watches has painted.
 // Once the window it watches has painted and the frame is handed on, prints the
 // time since the parent spawned this process and ends it at once: whatever the
 // program would go on to do in the background is not start-up.
@@ -250,8 +249,9 @@ int startChild(const char *kind)
             return 0;
         }
         // The controls' paints, watched without asking for them (which builds them).
-        static FirstPaint watcher(std::strcmp(kind, "tutor-live") == 0 ? window.get() : nullptr);
-        if (std::strcmp(kind, "tutor-live") == 0)
+        const bool live = std::strcmp(kind, "tutor-live") == 0;
+        FirstPaint watcher(live ? window.get() : nullptr);
+        if (live)
             app.installEventFilter(&watcher);
         else
             window->installEventFilter(&watcher);
