@@ -6,10 +6,13 @@
 #include "form1.h"
 #include "framecache.h"
 #include "layout.h"
+#include "picturepanel.h"
 #include "picturesource.h"
+#include "startcover.h"
 #include "units.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QLoggingCategory>
 #include <QMessageBox>
@@ -34,36 +37,30 @@ QString g_chineseFamily;
 
 Q_LOGGING_CATEGORY(lcStart, "tutor.start", QtWarningMsg)
 
-// What the window needs from its creation: its names, and what screen readers are told.
-void nameApplication()
-{
-    QApplication::setApplicationName(u"brevik"_s);
-    // The installed desktop entry's name: Wayland desktops find the window's icon by it.
-    QGuiApplication::setDesktopFileName(u"example.tamlo.Brevik"_s);
-    installAccessibility();
-}
-
-// What the controls need before they are made.
-void setUpControls()
-{
-    // One style on every desktop, so that buttons of graphical style show their colour.
-    QApplication::setStyle(QStyleFactory::create(u"Fusion"_s));
-    g_chineseFamily = registerFontSubstitutes();
-    loadQtTranslations(QLocale());
-}
-
 } // namespace
 
 void setUpApplication()
 {
-    nameApplication();
-    setUpControls();
+    static const bool done = [] {
+        QApplication::setApplicationName(u"brevik"_s);
+        // The installed desktop entry's name: Wayland desktops find the window's icon by it.
+        QGuiApplication::setDesktopFileName(u"example.tamlo.Brevik"_s);
+        installAccessibility();
+        // One style on every desktop, so that buttons of graphical style show their colour.
+        QApplication::setStyle(QStyleFactory::create(u"Fusion"_s));
+        g_chineseFamily = registerFontSubstitutes();
+        // (A damaged font is told when the pictures are loaded.)
+        assets::registerBuiltInData();
+        loadQtTranslations(QLocale());
+        return true;
+    }();
+    Q_UNUSED(done);
 }
 
 namespace {
 
-// The window's frame kept by a start for the next, beside a probe of how its
-// controls drew then, in a file for this program and screen scale.
+// What a start keeps for the next, by name: the window's first frame, a probe of
+// how its controls drew then, and the pictures of the first frame.
 const std::string kFrame = "window";
 const std::string kProbe = "probe";
 
@@ -73,35 +70,17 @@ QSize windowPixels(qreal ratio)
     return QSize(twipsToPixels(kClientWidth), twipsToPixels(kClientHeight)) * ratio;
 }
 
-struct LastWindow
+// The pictures the window shows from its first frame, and their sizes there.
+std::map<std::string, QSize> firstFramePictures(qreal ratio)
 {
-    QImage frame; // at the screen's device pixels
-    QImage probe;
-};
-
-// What the last start of this program at this screen scale kept, if anything:
-// the file's pages, mapped.
-LastWindow lastWindow()
-{
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return {};
-    const qreal ratio = screen->devicePixelRatio();
-    auto kept = FrameCache::forProgram(ratio, u"window").read({{kFrame, windowPixels(ratio)}, {kProbe, {}}});
-    if (!kept)
-        return {};
-    return {kept->at(kFrame), kept->at(kProbe)};
-}
-
-// Keeps the window's frame and its probe for the next start, written in the background.
-void keepWindow(QImage frame, QImage probe)
-{
-    const qreal ratio = frame.devicePixelRatio();
-    if (frame.size() != windowPixels(ratio) || probe.isNull())
-        return;
-    QThreadPool::globalInstance()->start([frame = std::move(frame), probe = std::move(probe), ratio] {
-        FrameCache::forProgram(ratio, u"window").write({{kFrame, frame}, {kProbe, probe}});
-    });
+    std::map<std::string, QSize> out;
+    for (const assets::Picture &picture : assets::catalogue()) {
+        if (picture.family == assets::Family::LetterKey || picture.family == assets::Family::Background)
+            out.emplace(picture.name, assets::panelPixelsOf(picture, ratio));
+        else if (picture.family == assets::Family::WindowIcon)
+            out.emplace(picture.name, assets::panelPixelsOf(picture, 1));
+    }
+    return out;
 }
 
 // How the controls draw, each alone, and the window's own colour, side by side:
@@ -135,38 +114,70 @@ QImage controlsProbe(Form1 &window)
     return probe;
 }
 
+// Once the window's first frame with its controls is on the screen, and before
+// any input: what the next start shows. Kept anew only where the controls draw
+// otherwise than when the last frame was kept (another font or colours), or
+// where nothing was kept.
+void keepForNextStart(Form1 &window, const FrameCache &cache, const QImage &keptProbe, const QImage &icon)
+{
+    if (!window.asStarted() || window.focusWidget() != window.widget(Ctl::Text1))
+        return;
+    QImage probe = controlsProbe(window);
+    if (probe == keptProbe)
+        return;
+    std::map<std::string, QImage> kept{{kFrame, window.grab().toImage()}, {kProbe, std::move(probe)}};
+    const qreal ratio = kept[kFrame].devicePixelRatio();
+    for (const auto &[name, size] : firstFramePictures(ratio)) {
+        const std::optional<Ctl> control = controlNamed(QString::fromStdString(name));
+        QImage picture = control ? static_cast<const PicturePanel *>(window.widget(*control))->kept() : icon;
+        if (picture.size() != size)
+            return; // (not all painted, or at another scale)
+        kept.emplace(name, std::move(picture));
+    }
+    if (kept[kFrame].size() != windowPixels(ratio))
+        return;
+    QThreadPool::globalInstance()->start([cache, kept = std::move(kept)] { cache.write(kept); });
+}
+
 } // namespace
 
-std::unique_ptr<Form1> makeWindow(QString *error)
+std::unique_ptr<Form1> startWindow(QString *error)
 {
-    PictureSource &pictures = PictureSource::instance(); // starts making the pictures ready
-    LastWindow last = lastWindow();
-    std::unique_ptr<Form1> window;
-    if (!last.frame.isNull()) {
-        // The window as the last start painted it, at once; set up and built
-        // while that is on the screen.
-        nameApplication();
+    setUpApplication();
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const qreal ratio = screen ? screen->devicePixelRatio() : 1;
+    const FrameCache cache = FrameCache::forProgram(ratio);
+    std::map<std::string, QSize> expected = firstFramePictures(ratio);
+    expected.emplace(kFrame, windowPixels(ratio));
+    expected.emplace(kProbe, QSize());
+    std::map<std::string, QImage> kept = cache.read(expected).value_or(std::map<std::string, QImage>{});
+    const QImage frame = std::exchange(kept[kFrame], {});
+    const QImage keptProbe = std::exchange(kept[kProbe], {});
+    PictureSource &pictures = PictureSource::start(ratio, std::move(kept));
+
+    auto window = std::make_unique<Form1>();
+    std::unique_ptr<StartCover> cover;
+    if (!frame.isNull()) {
+        // The window as the last start painted it, at once; built while that is on the screen.
         qCInfo(lcStart, "The window's first frame is the frame the last start kept");
-        window = std::make_unique<Form1>(std::exchange(last.frame, {}), &setUpControls);
-    } else {
-        setUpApplication();
-        window = std::make_unique<Form1>();
+        cover = std::make_unique<StartCover>(*window, frame, colourOf(kWindowBack, window->palette()));
+        cover->showWindow(std::chrono::milliseconds(250));
     }
+    window->build();
+    cover.reset();
     // The rest of the data is the same built-in files, which the build checked
     // when it drew the catalogue from them.
     if (!pictures.firstFrameReady(error))
         return nullptr;
+    window->show();
+
     Form1 *shown = window.get();
-    QObject::connect(shown, &Form1::firstFrameShown, shown, [shown, keptProbe = std::move(last.probe)]() mutable {
+    QObject::connect(shown, &Form1::firstFrameShown, shown, [shown, cache, keptProbe, &pictures] {
+        const assets::Picture &iconPicture = *assets::pictureFor("Form1");
+        const QImage icon = pictures.image(iconPicture, QSize(iconPicture.width, iconPicture.height));
+        shown->setWindowIcon(QIcon(QPixmap::fromImage(icon)));
         warnIfChineseFontMissing(*shown);
-        // The frame for the next start, as the window starts, before any input;
-        // made again only where the controls draw otherwise than when it was kept
-        // (another font or colours, or none kept).
-        if (!shown->asStarted() || shown->focusWidget() != shown->widget(Ctl::Text1))
-            return;
-        QImage probe = controlsProbe(*shown);
-        if (probe != std::exchange(keptProbe, {})) // (the kept file's mapping goes with it)
-            keepWindow(shown->grab().toImage(), std::move(probe));
+        keepForNextStart(*shown, cache, keptProbe, icon);
     });
     return window;
 }

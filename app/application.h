@@ -11,19 +11,21 @@ namespace tutor {
 
 class Form1;
 
-// What the program sets up before it makes its window: the style that shows the
-// buttons' colours, the font substitutes with a font that surely draws Traditional
-// Chinese, Qt's own texts in the user's language, what screen readers are told,
-// the name of its desktop entry. Tests call it too.
+// What the program sets up before it makes its window, in one place, once: its
+// names and what screen readers are told, the style that shows the buttons'
+// colours, the font substitutes with a font that surely draws Traditional
+// Chinese, the fonts the pictures are drawn with, and Qt's own texts in the
+// user's language. Tests call it too.
 void setUpApplication();
 
-// The program's start: sets up the application and makes the window, while the
-// pictures it shows first are made ready beside it. Where an earlier start kept
-// the window's first frame, the window shows that at once and is set up and
-// built right after; each start keeps its own first frame for the next, and
-// says, once it is shown, if no font draws Chinese. Null, with the reason, if
+// The program's start, the one way its window is made: sets up the application,
+// starts loading the pictures, makes the window and shows it. Where an earlier
+// start kept the window's first frame, the window shows that frame first and
+// builds its controls behind it once it is on the screen; a first start builds
+// them before it shows the window. Each start keeps its first frame for the next,
+// and says, once it is shown, if no font draws Chinese. Null, with the reason, if
 // the pictures cannot be drawn (the built-in data is damaged).
-std::unique_ptr<Form1> makeWindow(QString *error);
+std::unique_ptr<Form1> startWindow(QString *error);
 
 // Loads Qt's own translations (the practice box's context menu, the message
 // boxes' buttons) for the locale, replacing those loaded before; Chinese in its

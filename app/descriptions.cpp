@@ -147,8 +147,8 @@ struct Descriptions::Data
 
 Descriptions::Descriptions()
 {
-    // The data is built into the program; the drawer's loading makes it readable.
-    assets::embeddedPictures();
+    // The data is built into the program.
+    assets::registerBuiltInData();
     auto data = std::make_unique<Data>();
     data->letters = assets::Alphabet::load(u":/data/tamlo-letters.txt"_s, nullptr);
     data->charts = assets::ChartBook::load(u":/data/charts"_s, nullptr);

@@ -2,13 +2,14 @@
 
 #include "accessibility.h"
 #include "catalogue.h"
-#include "codelookup.h"
 #include "compactcheckbox.h"
+#include "keyboardreach.h"
 #include "keyframes.h"
 #include "layout.h"
 #include "picturepanel.h"
 #include "picturesource.h"
 #include "practicebox.h"
+#include "practicelookup.h"
 #include "pushbutton.h"
 #include "units.h"
 
@@ -16,12 +17,9 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QIcon>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScrollBar>
-#include <QShortcut>
 #include <QTextBlock>
 #include <QTimer>
 
@@ -56,11 +54,6 @@ QString withCrLf(const QString &text)
 {
     return withLineFeeds(text).replace(u'\n', QLatin1StringView("\r\n"));
 }
-
-// The introduction's box, hidden until its section is opened, is made once the
-// first frame is painted (or when first asked for): its text layout and bold
-// font took 2 to 3 ms of the start at scale 2.
-constexpr Ctl kMadeLate = Ctl::Text2;
 
 bool isDisplayPanel(Ctl c)
 {
@@ -100,19 +93,7 @@ Form1::Form1(QWidget *parent)
 {
     setWindowTitle(toQString(kWindowCaption));
     setFixedSize(twipsToPixels(kClientWidth), twipsToPixels(kClientHeight));
-    buildOnce();
-}
-
-Form1::Form1(QImage lastFrame, std::function<void()> setUp)
-    : m_lastFrame(std::move(lastFrame))
-    , m_setUp(std::move(setUp))
-    , m_form(*this)
-{
-    setWindowTitle(toQString(kWindowCaption));
-    setFixedSize(twipsToPixels(kClientWidth), twipsToPixels(kClientHeight));
-    // Built in any case, also where the window is not painted soon (shown where
-    // it cannot be seen, or on a slow display).
-    QTimer::singleShot(250, this, &Form1::buildOnce);
+    setFont(layoutFont(kWindowFontTenths, false));
 }
 
 Form1::~Form1()
@@ -123,34 +104,18 @@ Form1::~Form1()
     // nor the practice box ask for its code.
     checkBox(Ctl::Check1)->disconnect(this);
     textBox(Ctl::Text1)->disconnect(this);
-}
-
-void Form1::buildOnce()
-{
-    if (std::exchange(m_built, true))
-        return;
-    if (m_setUp)
-        std::exchange(m_setUp, {})();
-    setFont(layoutFont(kWindowFontTenths, false));
-    build();
-    addShortcuts();
-    m_form.Form_Load();
-    textBox(Ctl::Text1)->setFocus();
-    m_asStarted = true;
-    updateReach();
-    // The controls are drawn from now on; the last frame's memory goes.
-    m_lastFrame = QImage();
-    update();
+    textBox(Ctl::Text1)->disconnect(m_lookup);
 }
 
 void Form1::build()
 {
+    if (std::exchange(m_built, true))
+        return;
     for (const ControlSpec &row : controlTable())
-        if (row.id != kMadeLate)
-            make(row);
+        make(row);
     std::vector<const ControlSpec *> tabOrder;
     for (const ControlSpec &row : controlTable())
-        if (row.tab >= 0 && row.id != kMadeLate)
+        if (row.tab >= 0)
             tabOrder.push_back(&row);
     std::sort(tabOrder.begin(), tabOrder.end(), [](auto *a, auto *b) { return a->tab < b->tab; });
     for (std::size_t i = 1; i < tabOrder.size(); ++i)
@@ -159,57 +124,26 @@ void Form1::build()
     // Behind every picture, where it catches no click.
     m_announcer = new Announcer(this);
     m_announcer->lower();
+    m_announcer->setVisible(true);
 
     // Over the keys, under every button and text box; it takes no click either.
     std::array<QRect, 26> keys;
     for (int k = 0; k < 26; ++k)
         keys[std::size_t(k)] = widget(nth(Ctl::A, k))->geometry();
     m_keyFrames = new KeyFrames(keys, this);
-    m_keyFrames->stackUnder(widget(Ctl::Text1));
-    m_keyFrames->setAccessibleName(u"速成碼"_s);
+    m_keyFrames->stackUnder(widget(Ctl::Text2));
+    m_keyFrames->setVisible(true);
     auto *practice = static_cast<PracticeBox *>(textBox(Ctl::Text1));
-    connect(practice, &QPlainTextEdit::cursorPositionChanged, this, &Form1::showCode);
-    connect(practice, &QPlainTextEdit::selectionChanged, this, &Form1::showCode);
-    connect(practice, &QPlainTextEdit::textChanged, this, &Form1::showCode);
+    m_lookup = new PracticeLookup(*practice, *m_keyFrames);
     connect(practice, &QPlainTextEdit::textChanged, this, [this] { m_asStarted = false; });
+
+    m_reach = new KeyboardReach(*this, m_widgets);
+    m_form.Form_Load();
+    practice->setFocus();
+    m_asStarted = true;
 }
 
-QWidget *Form1::widget(Ctl c) const
-{
-    if (!m_built)
-        const_cast<Form1 *>(this)->buildOnce();
-    if (QWidget *w = m_widgets[std::size_t(indexOf(c))])
-        return w;
-    return const_cast<Form1 *>(this)->makeLate();
-}
-
-QWidget *Form1::makeLate()
-{
-    const ControlSpec &row =
-        *std::find_if(controlTable().begin(), controlTable().end(), [](auto &r) { return r.id == kMadeLate; });
-    QWidget *w = make(row);
-    // In its place back to front (the row before the practice box's), and in the
-    // focus chain between the controls of the tab places around its own.
-    w->stackUnder(widget(Ctl::Text1));
-    m_keyFrames->stackUnder(w);
-    const ControlSpec *before = nullptr, *after = nullptr;
-    for (const ControlSpec &other : controlTable()) {
-        if (other.tab < 0 || other.id == kMadeLate)
-            continue;
-        if (other.tab < row.tab && (!before || other.tab > before->tab))
-            before = &other;
-        if (other.tab > row.tab && (!after || other.tab < after->tab))
-            after = &other;
-    }
-    if (before)
-        QWidget::setTabOrder(widget(before->id), w);
-    if (after)
-        QWidget::setTabOrder(w, widget(after->id));
-    updateReach();
-    return w;
-}
-
-QWidget *Form1::make(const ControlSpec &row)
+void Form1::make(const ControlSpec &row)
 {
     const Ctl id = row.id;
     QWidget *w = nullptr;
@@ -281,73 +215,15 @@ QWidget *Form1::make(const ControlSpec &row)
     w->setGeometry(twipsToPixels(row.left, row.top, row.width, row.height));
     if (row.fontTenths != 0)
         w->setFont(layoutFont(row.fontTenths, row.bold));
-    w->setHidden(!row.visible);
+    // Whether or not the window is shown already: a child made after its window
+    // is shown is not shown with it.
+    w->setVisible(row.visible);
     m_widgets[std::size_t(indexOf(id))] = w;
-    m_focusPolicies[std::size_t(indexOf(id))] = w->focusPolicy();
-    return w;
-}
-
-void Form1::showCode()
-{
-    auto *box = static_cast<PracticeBox *>(textBox(Ctl::Text1));
-    std::optional<CodeShown> shown;
-    if (!box->isHidden())
-        if (const std::optional<char32_t> character = characterAtCursor(box->textCursor()))
-            shown = codeOf(*character);
-    const QString line = shown ? shown->line : QString();
-    box->setHint(line);
-    if (box->accessibleDescription() != line) {
-        box->setAccessibleDescription(line);
-        m_keyFrames->setAccessibleDescription(line);
-    }
-    const auto key = [](QChar letter) { return nth(Ctl::A, letter.unicode() - u'A'); };
-    if (shown)
-        m_keyFrames->frame(key(shown->quick.front()),
-                           shown->quick.size() > 1 ? std::optional(key(shown->quick.back())) : std::nullopt);
-    else
-        m_keyFrames->frame(std::nullopt, std::nullopt);
-}
-
-void Form1::addShortcuts()
-{
-    // Alt with a letter: no input method takes it, and the practice box types
-    // nothing with it. The shortcut belongs to its key, so that it is a click on it.
-    for (int k = 0; k < 26; ++k) {
-        auto *key = static_cast<PicturePanel *>(widget(nth(Ctl::A, k)));
-        auto *shortcut = new QShortcut(QKeyCombination(Qt::AltModifier, Qt::Key(Qt::Key_A + k)), key);
-        connect(shortcut, &QShortcut::activated, key, &PicturePanel::click);
-        m_keyShortcuts[std::size_t(k)] = shortcut;
-    }
-    // The page buttons' shortcuts belong to them: they work only while the buttons are shown.
-    const auto pageKeys = [this](Ctl button, Qt::Key arrow, Qt::Key page) {
-        auto *b = static_cast<QPushButton *>(widget(button));
-        auto *shortcut = new QShortcut(b);
-        shortcut->setKeys({QKeyCombination(Qt::AltModifier, arrow), QKeyCombination(Qt::AltModifier, page)});
-        connect(shortcut, &QShortcut::activated, b, &QPushButton::click);
-        QStringList written;
-        for (const QKeySequence &k : shortcut->keys())
-            written << k.toString(QKeySequence::NativeText);
-        b->setToolTip(written.join(u", "_s));
-    };
-    pageKeys(Ctl::Command11, Qt::Key_Left, Qt::Key_PageUp);
-    pageKeys(Ctl::Command12, Qt::Key_Right, Qt::Key_PageDown);
 }
 
 bool Form1::inView(Ctl c) const
 {
-    return rect().contains(widget(c)->geometry().center());
-}
-
-void Form1::updateReach()
-{
-    for (int i = 0; i < kControlCount; ++i) {
-        const auto c = static_cast<Ctl>(i);
-        const Qt::FocusPolicy own = m_focusPolicies[std::size_t(i)];
-        if (own != Qt::NoFocus)
-            widget(c)->setFocusPolicy(inView(c) ? own : Qt::NoFocus);
-    }
-    for (int k = 0; k < 26; ++k)
-        m_keyShortcuts[std::size_t(k)]->setEnabled(inView(nth(Ctl::A, k)));
+    return m_reach->inView(c);
 }
 
 void Form1::announceDisplay()
@@ -357,13 +233,6 @@ void Form1::announceDisplay()
         if (isDisplayPanel(c) && !widget(c)->isHidden())
             return m_announcer->announce(c);
     }
-}
-
-void Form1::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    if (m_built)
-        updateReach();
 }
 
 void Form1::sizeBackingStoreForTallest()
@@ -393,31 +262,13 @@ QCheckBox *Form1::checkBox(Ctl c) const
 void Form1::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    if (!m_built) {
-        // The frame an earlier start painted, at once; the controls are built
-        // as soon as it is on the screen.
-        if (m_lastFrame.size() == size() * devicePixelRatio()) {
-            m_lastFrame.setDevicePixelRatio(devicePixelRatio());
-            painter.drawImage(QPointF(0, 0), m_lastFrame);
-        } else {
-            painter.fillRect(rect(), colourOf(kWindowBack, palette()));
-        }
-        QTimer::singleShot(0, this, &Form1::buildOnce);
-        return;
-    }
-    if (!std::exchange(m_firstPainted, true)) {
+    painter.fillRect(rect(), colourOf(kWindowBack, palette()));
+    if (m_built && !std::exchange(m_firstPainted, true)) {
         // Once the first frame is on the screen, each apart so that input between
-        // them is taken. The icon, made ready with the first frame's pictures, first.
-        QTimer::singleShot(0, this, [this] {
-            const assets::Picture &icon = *assets::pictureFor("Form1");
-            setWindowIcon(
-                QIcon(QPixmap::fromImage(PictureSource::instance().image(icon, QSize(icon.width, icon.height)))));
-        });
-        QTimer::singleShot(0, this, [this] { widget(kMadeLate); });
+        // them is taken.
         QTimer::singleShot(0, this, &Form1::sizeBackingStoreForTallest);
         QTimer::singleShot(0, this, &Form1::firstFrameShown);
     }
-    painter.fillRect(rect(), colourOf(kWindowBack, palette()));
 }
 
 bool Form1::visible(Ctl c) const
@@ -429,8 +280,6 @@ bool Form1::visible(Ctl c) const
 void Form1::setVisible(Ctl c, bool on)
 {
     widget(c)->setVisible(on);
-    if (c == Ctl::Text1)
-        showCode();
 }
 
 void Form1::setCaption(Ctl c, const QString &caption)
@@ -450,7 +299,7 @@ void Form1::setTop(Ctl c, int twips)
 {
     QWidget *w = widget(c);
     w->move(w->x(), twipsToPixels(twips));
-    updateReach();
+    m_reach->reach();
 }
 
 int Form1::value(Ctl c) const

@@ -2,53 +2,46 @@
 
 // The tutor's one window.
 //
-// How a click flows: the window is built from the constant table in layout.cpp,
-// one widget per row, in the row order, so that later rows lie in front. Each push
-// button's clicked(), each letter key's PicturePanel::clicked() and the check box's
-// stateChanged() call into Form (logic/form.h), which holds the six Integers and
-// every handler. A handler changes the window only through the Controls interface,
-// which this class implements on its widgets by control name: show or hide a
-// panel, set a caption, a colour, the check box, a text, the selection, the focus,
-// or the window's outer height. When a handler sets the check box to a new value,
-// Qt's stateChanged() runs Check1_Click at once, inside that handler, exactly as a
-// user's click on the box would. Nothing is loaded or decoded during a click: all
-// pictures are bound to their panels when the window is built.
+// How a click flows: the window's controls are built by build() from the constant
+// table in layout.cpp, one widget per row, in the row order, so that later rows
+// lie in front. Each push button's clicked(), each letter key's
+// PicturePanel::clicked() and the check box's stateChanged() call into Form
+// (logic/form.h), which holds the six Integers and every handler. A handler
+// changes the window only through the Controls interface, which this class
+// implements on its widgets by control name: show or hide a panel, set a caption,
+// a colour, the check box, a text, the selection, the focus, or the window's outer
+// height. When a handler sets the check box to a new value, Qt's stateChanged()
+// runs Check1_Click at once, inside that handler, exactly as a user's click on the
+// box would. Nothing is loaded or decoded during a click: all pictures are bound
+// to their panels when the window is built.
 //
-// A start shows at once the frame the last start painted, which it kept, and
-// builds the controls while that frame is on the screen (application.h); they
-// paint the same pixels over it. The first start builds them before its first frame.
+// The window is made empty and built once, by build(), before or after it is
+// first shown: a start that kept the last start's frame shows that first and
+// builds the controls behind it (application.h, startcover.h).
 //
-// The keyboard reaches the same handlers: Alt with a letter is a click on that
-// letter key, Alt+Left / Alt+Page Up and Alt+Right / Alt+Page Down click the page
-// buttons while they are shown, Enter presses a focused button as Space does. Tab
-// passes over any control that lies below the window's lower edge (in learn state
-// the keyboard band), and so do the letter keys' shortcuts. A screen reader sees
-// the same controls by name (accessibility.h), and after a letter key or a page
-// button it is told what the display area now shows.
-//
-// The practice box answers how to type a character: while its cursor follows a
-// character that has a Quick code (or that one character is selected), frames over
-// the keys show the code and a line in the box names it (practicebox.h,
-// keyframes.h). That runs beside the logic, never through it, and a click on a
+// Beside the logic, never through it: the keyboard reaches the same handlers
+// (keyboardreach.h); a screen reader sees the controls by name (accessibility.h)
+// and, after a letter key or a page button, is told what the display area now
+// shows; and the practice box tells how to type the character at its cursor, in
+// frames over the keys and a line in the box (practicelookup.h). A click on a
 // framed key is a click on the key.
 
 #include "controls.h"
 #include "form.h"
 
-#include <QImage>
 #include <QWidget>
 
 #include <array>
-#include <functional>
 
 class QCheckBox;
 class QPlainTextEdit;
-class QShortcut;
 
 namespace tutor {
 
 class Announcer;
+class KeyboardReach;
 class KeyFrames;
+class PracticeLookup;
 struct ControlSpec;
 
 class Form1 final : public QWidget, public Controls
@@ -57,16 +50,18 @@ class Form1 final : public QWidget, public Controls
     Q_DISABLE_COPY_MOVE(Form1)
 
 public:
+    // The window without its controls: its caption, size and font.
     explicit Form1(QWidget *parent = nullptr);
-    // A window that first shows the frame an earlier start painted (`lastFrame`, at
-    // the screen's device pixels) and builds its controls, after `setUp`, once
-    // that frame is on the screen or when one is first asked for.
-    Form1(QImage lastFrame, std::function<void()> setUp);
     ~Form1() override;
 
-    // The control (the introduction's box is made when first asked for, or once
-    // the first frame is painted).
-    QWidget *widget(Ctl c) const;
+    // Makes every control of the layout, each shown or hidden explicitly as the
+    // layout has it at start, the frames over the keys and the screen reader's
+    // announcer; runs Form_Load and gives the practice box the focus. Once.
+    void build();
+    bool built() const { return m_built; }
+
+    // The control; null before the window is built.
+    QWidget *widget(Ctl c) const { return m_widgets[std::size_t(indexOf(c))]; }
     // Whether the window is as it started: no click, no key, no text yet.
     bool asStarted() const { return m_asStarted; }
     const FormState &state() const { return m_form.state(); }
@@ -99,6 +94,7 @@ public:
 
     // The frames over the keys for the code of the character in the practice box.
     const KeyFrames &keyFrames() const { return *m_keyFrames; }
+    const PracticeLookup &lookup() const { return *m_lookup; }
 
 signals:
     // Once the first frame with the controls is on the screen.
@@ -106,31 +102,22 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void buildOnce();
-    void build();
-    QWidget *make(const ControlSpec &row);
-    QWidget *makeLate();
-    void addShortcuts();
-    void updateReach();
+    void make(const ControlSpec &row);
     void announceDisplay();
-    void showCode();
     void sizeBackingStoreForTallest();
     QPlainTextEdit *textBox(Ctl c) const;
     QCheckBox *checkBox(Ctl c) const;
 
     std::array<QWidget *, kControlCount> m_widgets{};
-    std::array<Qt::FocusPolicy, kControlCount> m_focusPolicies{};
-    std::array<QShortcut *, 26> m_keyShortcuts{};
     Announcer *m_announcer = nullptr;
     KeyFrames *m_keyFrames = nullptr;
-    bool m_firstPainted = false;
+    PracticeLookup *m_lookup = nullptr;
+    KeyboardReach *m_reach = nullptr;
     bool m_built = false;
+    bool m_firstPainted = false;
     bool m_asStarted = true;
-    QImage m_lastFrame;
-    std::function<void()> m_setUp;
     Form m_form;
 };
 

@@ -17,6 +17,8 @@
 
 namespace tutor {
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr quint32 kMagic = 0x42524646; // "BRFF"
@@ -36,7 +38,7 @@ FrameCache::FrameCache(QString path, QString key)
     , m_key(std::move(key))
 {}
 
-FrameCache FrameCache::forProgram(qreal ratio, QStringView what)
+FrameCache FrameCache::forProgram(qreal ratio)
 {
     const QFileInfo program(QCoreApplication::applicationFilePath());
     const QString key = QStringLiteral("%1|%2|%3|Qt %4|%5")
@@ -54,7 +56,7 @@ FrameCache FrameCache::forProgram(qreal ratio, QStringView what)
                                 .toHex()
                                 .left(16));
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
-    return FrameCache(folder.isEmpty() ? QString() : folder + u"/brevik/" + what + u'-' + where + u".bin", key);
+    return FrameCache(folder.isEmpty() ? QString() : folder + u"/brevik/start-" + where + u".bin", key);
 }
 
 std::optional<std::map<std::string, QImage>> FrameCache::read(const std::map<std::string, QSize> &expected) const
@@ -130,7 +132,14 @@ bool FrameCache::write(const std::map<std::string, QImage> &pictures) const
         if (out.writeRawData(reinterpret_cast<const char *>(image.constBits()), bytes) != bytes)
             return false;
     }
-    return out.status() == QDataStream::Ok && file.commit();
+    if (out.status() != QDataStream::Ok || !file.commit())
+        return false;
+    // Earlier versions kept the first frame's pictures and the window's frame apart.
+    const QFileInfo kept(m_path);
+    if (kept.fileName().startsWith(u"start-"))
+        for (const QString &old : {u"first-frame-"_s, u"window-"_s})
+            QFile::remove(kept.absolutePath() + u'/' + old + kept.fileName().mid(6));
+    return true;
 }
 
 } // namespace tutor

@@ -9,28 +9,29 @@
 
 namespace tutor {
 
-// The pictures of the window's first frame (the letter keys, the background and
-// the window's icon), or that whole frame, kept on disk between runs at the
-// screen's device pixels, so that a start shows them without drawing them. A
-// file is for one program and one screen scale: its key names both, and a file
-// of another key, or damaged, or short of a picture, is not used. Only a cache: a file that cannot be read or
-// written costs a drawing, never a wrong picture.
+// What a start keeps for the next, on disk at the screen's device pixels: the
+// window's first frame, and the pictures it shows from it (the letter keys, the
+// background and the window's icon), so that the next start shows them without
+// drawing them. A file is for one program and one screen scale: its key names
+// both, and a file of another key, or damaged, or short of a picture, is not
+// used. Only a cache: a file that cannot be read or written costs a drawing,
+// never a wrong picture.
 class FrameCache
 {
 public:
     FrameCache(QString path, QString key);
 
     // The file for this program (its path, size and time of building) and the
-    // screen's device pixel ratio, in the user's cache folder; `what` names it
-    // among the program's files.
-    static FrameCache forProgram(qreal ratio, QStringView what = u"first-frame");
+    // screen's device pixel ratio, in the user's cache folder.
+    static FrameCache forProgram(qreal ratio);
 
     // The pictures of the file, by name, if it is of this key and holds exactly
     // the named pictures at the given sizes in device pixels (any size where the
     // size given is not valid). They are the file's pages, mapped into memory.
     std::optional<std::map<std::string, QImage>> read(const std::map<std::string, QSize> &expected) const;
 
-    // Writes the pictures, replacing the file whole; false where it cannot.
+    // Writes the pictures, replacing the file whole (and the files that earlier
+    // versions of the program kept in its place); false where it cannot.
     bool write(const std::map<std::string, QImage> &pictures) const;
 
     const QString &path() const { return m_path; }

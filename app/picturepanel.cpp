@@ -42,11 +42,9 @@ void PicturePanel::paintEvent(QPaintEvent *)
     if (m_shown.size() != pixels) {
         m_shown = m_source.image(m_picture, pixels);
         m_shown.setDevicePixelRatio(ratio);
-        m_source.pictureDrawn();
     }
     QPainter painter(this);
     painter.drawImage(QRectF(rect()), m_shown);
-    m_source.framePainted();
 }
 
 void PicturePanel::hideEvent(QHideEvent *)

@@ -27,15 +27,14 @@ QFont hintFont(const QFont &boxFont)
 PracticeBox::PracticeBox(QWidget *parent)
     : QPlainTextEdit(parent)
     , m_hintFont(hintFont(font()))
-{
-    connect(this, &QPlainTextEdit::cursorPositionChanged, this, &PracticeBox::placeHint);
-    connect(this, &QPlainTextEdit::textChanged, this, &PracticeBox::placeHint);
-}
+{}
 
 void PracticeBox::setHint(const QString &hint)
 {
-    if (hint == m_hint)
+    if (hint == m_hint) {
+        placeHint();
         return;
+    }
     m_hint = hint;
     m_hintSize =
         QSize(QFontMetrics(m_hintFont).horizontalAdvance(m_hint) + 2 * kHintPadding, QFontMetrics(m_hintFont).height());

@@ -8,7 +8,9 @@ namespace tutor {
 // grey letters at its right edge, drawn over its text and no part of it. The hint
 // stands in the lower or else the upper right corner, where it covers no text and
 // not the cursor; where text fills both corners, it keeps to the half that the
-// cursor is not in, so that it never covers what is being typed.
+// cursor is not in, so that it never covers what is being typed. It is placed
+// when it is set (set it again after the text or cursor changed), and when the
+// box scrolls or changes size.
 class PracticeBox final : public QPlainTextEdit
 {
     Q_OBJECT

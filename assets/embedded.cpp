@@ -1,9 +1,7 @@
 #include "embedded.h"
 
 #include <QFile>
-#include <QGuiApplication>
 #include <QResource>
-#include <QScreen>
 
 #include <memory>
 
@@ -53,50 +51,67 @@ const Fonts &builtInFonts()
     return loaded;
 }
 
-Loaded load()
+// Every part of the data, loaded afresh; null, with the reason, where one is damaged.
+std::unique_ptr<PictureDrawer> loadAll(QString &error)
 {
-    Loaded result;
     const Fonts &fonts = builtInFonts();
     if (!fonts.fonts) {
-        result.error = fonts.error;
-        return result;
+        error = fonts.error;
+        return nullptr;
     }
-    std::optional<Alphabet> alphabet = Alphabet::load(QStringLiteral(":/data/tamlo-letters.txt"), &result.error);
+    std::optional<Alphabet> alphabet = Alphabet::load(QStringLiteral(":/data/tamlo-letters.txt"), &error);
     if (!alphabet)
-        return result;
-    std::optional<ChartBook> charts = ChartBook::load(QStringLiteral(":/data/charts"), &result.error);
+        return nullptr;
+    std::optional<ChartBook> charts = ChartBook::load(QStringLiteral(":/data/charts"), &error);
     if (!charts)
-        return result;
-    std::optional<PageBook> pages = PageBook::load(QStringLiteral(":/data/pages"), &result.error);
+        return nullptr;
+    std::optional<PageBook> pages = PageBook::load(QStringLiteral(":/data/pages"), &error);
     if (!pages)
-        return result;
-    std::optional<Spellings> spellings = Spellings::load(QStringLiteral(":/data/spellings.txt"), &result.error);
+        return nullptr;
+    std::optional<Spellings> spellings = Spellings::load(QStringLiteral(":/data/spellings.txt"), &error);
     if (!spellings)
-        return result;
+        return nullptr;
     pages->setSpellings(std::move(*spellings));
-    std::optional<RadicalList> radicals = RadicalList::load(QStringLiteral(":/data/radicals.txt"), &result.error);
+    std::optional<RadicalList> radicals = RadicalList::load(QStringLiteral(":/data/radicals.txt"), &error);
     if (!radicals)
-        return result;
+        return nullptr;
     pages->setRadicals(std::move(*radicals));
     pages->setCharts(*charts);
     QFile outlines(QStringLiteral(":/data/outlines.txt"));
     if (!outlines.open(QIODevice::ReadOnly)) {
-        result.error = QStringLiteral("the built-in character outlines are missing");
-        return result;
+        error = QStringLiteral("the built-in character outlines are missing");
+        return nullptr;
     }
-    result.drawer = std::make_unique<PictureDrawer>(*fonts.fonts, std::move(*alphabet), std::move(*charts),
-                                                    std::move(*pages), StrokeOutlines::fromCompact(outlines.readAll()));
-    // Part of loading, so that no one draws with the drawer while it does this.
-    if (const QScreen *screen = qGuiApp ? QGuiApplication::primaryScreen() : nullptr)
-        result.drawer->prepareKeptParts(screen->devicePixelRatio());
-    return result;
+    return std::make_unique<PictureDrawer>(*fonts.fonts, std::move(*alphabet), std::move(*charts), std::move(*pages),
+                                           StrokeOutlines::fromCompact(outlines.readAll()));
 }
 
 } // namespace
 
+std::unique_ptr<PictureDrawer> loadPictures(QString *error)
+{
+    QString fault;
+    std::unique_ptr<PictureDrawer> drawer = loadAll(fault);
+    if (error)
+        *error = fault;
+    return drawer;
+}
+
+bool registerBuiltInData(QString *error)
+{
+    const Fonts &fonts = builtInFonts();
+    if (error)
+        *error = fonts.error;
+    return fonts.fonts.has_value();
+}
+
 PictureDrawer *embeddedPictures(QString *error)
 {
-    static const Loaded loaded = load();
+    static const Loaded loaded = [] {
+        Loaded result;
+        result.drawer = loadAll(result.error);
+        return result;
+    }();
     if (error)
         *error = loaded.error;
     return loaded.drawer.get();

@@ -27,6 +27,7 @@
 #include "form1.h"
 #include "framecache.h"
 #include "picturepanel.h"
+#include "startcover.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -55,20 +56,21 @@ using namespace tutor;
 
 namespace {
 
-// Once the window it watches has painted and the frame is handed on, prints the
-// time since the parent spawned this process and ends it at once: whatever the
-// program would go on to do in the background is not start-up.
+// Once a widget has painted and the frame is handed on, prints the time since the
+// parent spawned this process and ends it at once: whatever the program would go
+// on to do in the background is not start-up.
 class FirstPaint final : public QObject
 {
 public:
-    // Where `live`, the window's frame counts once a control of it paints, not
-    // before: the frame with its controls built and taking input.
-    explicit FirstPaint(QWidget *live = nullptr)
+    // Where `live`, the frame counts once a control paints, not before: the frame
+    // with the controls built and taking input, not the frame the last start kept.
+    explicit FirstPaint(bool live = false)
         : m_live(live)
     {}
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint && (!m_live || watched != m_live))
+        if (event->type() == QEvent::Paint &&
+            (!m_live || (!qobject_cast<StartCover *>(watched) && !qobject_cast<Form1 *>(watched))))
             QTimer::singleShot(0, qApp, [] {
                 timespec now{};
                 clock_gettime(CLOCK_MONOTONIC, &now);
@@ -81,7 +83,7 @@ public:
     }
 
 private:
-    QWidget *m_live;
+    bool m_live;
 };
 
 // Resident memory in MiB: "VmRSS", or its parts "RssAnon" (the heap) and "RssFile"
@@ -124,11 +126,10 @@ int clicksChild()
     char name[] = "bench_startup";
     char *argv[] = {name, nullptr};
     QApplication app(argc, argv);
-    const std::unique_ptr<Form1> made = makeWindow(nullptr);
+    const std::unique_ptr<Form1> made = startWindow(nullptr);
     if (!made)
         return 1;
     Form1 &window = *made;
-    window.show();
     if (!QTest::qWaitForWindowExposed(&window))
         return 1;
     idle(500);
@@ -233,29 +234,23 @@ int startChild(const char *kind)
         const QScreen *screen = QGuiApplication::primaryScreen();
         const qreal ratio = screen ? screen->devicePixelRatio() : 1;
         QFile::remove(FrameCache::forProgram(ratio).path());
-        QFile::remove(FrameCache::forProgram(ratio, u"window").path());
     }
     if (keep || std::strncmp(kind, "tutor", 5) == 0) {
+        // Every paint of the window's widgets, from the start on.
+        FirstPaint watcher(std::strcmp(kind, "tutor-live") == 0);
+        if (!keep)
+            app.installEventFilter(&watcher);
         QString error;
-        const std::unique_ptr<Form1> window = makeWindow(&error);
+        const std::unique_ptr<Form1> window = startWindow(&error);
         if (!window) {
             std::fprintf(stderr, "%s\n", qPrintable(error));
             return 1;
         }
         if (keep) {
             // A start that runs on a while, as the user's would, and keeps its first frame.
-            window->show();
             idle(1500);
             return 0;
         }
-        // The controls' paints, watched without asking for them (which builds them).
-        const bool live = std::strcmp(kind, "tutor-live") == 0;
-        FirstPaint watcher(live ? window.get() : nullptr);
-        if (live)
-            app.installEventFilter(&watcher);
-        else
-            window->installEventFilter(&watcher);
-        window->show();
         return app.exec();
     }
     FirstPaint watcher;

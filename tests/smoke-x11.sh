@@ -106,9 +106,9 @@ stop() {
 # first) end the file.
 export XDG_CACHE_HOME=$out/cache
 rm -rf "$XDG_CACHE_HOME"
-kept() { compgen -G "$XDG_CACHE_HOME/brevik/window-*.bin" >/dev/null; }
+kept() { compgen -G "$XDG_CACHE_HOME/brevik/start-*.bin" >/dev/null; }
 kept_frame() {
-    kept && tail -c $((583 * 514 * 4)) "$(compgen -G "$XDG_CACHE_HOME/brevik/window-*.bin")" |
+    kept && tail -c $((583 * 514 * 4)) "$(compgen -G "$XDG_CACHE_HOME/brevik/start-*.bin")" |
         x convert -size 583x514 -depth 8 bgra:- -alpha off "$out/$1.png"
 }
 shot() { x import -window "$win" "$out/$1.png"; }
@@ -144,6 +144,16 @@ showed_kept_frame "$out/brevik.log" || fail "the third start did not show the ke
 wait_for shows start-first || fail "the window differs from the first start's in $(pixels_apart now start-first) pixels"
 wait_for kept_is start-first || fail "the kept frame was not made again"
 echo "the start after shows its controls as the first did, and keeps them"
+
+# The keys of a character's code, framed on this start too: 速 is Y L.
+pixel() { x import -window "$win" -crop "1x1+$1+$2" -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}' | head -1; }
+printf '速' | x xclip -selection clipboard -i
+click 300 312 # Text1
+x xdotool key ctrl+v
+framed() { [ "$(pixel 297 372)" = "#FF0000" ] && [ "$(pixel 481 428)" = "#0000FF" ]; }
+wait_for framed || fail "after pasting 速 key Y's frame is $(pixel 297 372), not red, and key L's $(pixel 481 428), not blue"
+click 552 312 # Command2 "重設" empties the box
+echo "a character pasted on a start from the kept frame frames its keys"
 
 before=$(display_area)
 click 60 428 # key A

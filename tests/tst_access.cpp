@@ -7,11 +7,13 @@
 #include "charts.h"
 #include "form1.h"
 #include "offscreen.h"
+#include "startedwindow.h"
 
 #include <QAccessible>
 #include <QtTest>
 
 using namespace tutor;
+using namespace tutor::testing;
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -30,13 +32,15 @@ QStringList onShow(const Form1 &window)
     return out;
 }
 
-// The window's notification: what the screen reader was last told.
+// The window's notification: what the screen reader was last told. A screen
+// reader hears nothing of a notification that is not on show.
 QString announcement(Form1 &window)
 {
     QAccessibleInterface *w = accessible(&window);
     for (int i = 0; i < w->childCount(); ++i)
         if (w->child(i)->role() == QAccessible::Notification)
-            return w->child(i)->text(QAccessible::Name);
+            return w->child(i)->state().invisible ? u"(a notification not on show)"_s
+                                                  : w->child(i)->text(QAccessible::Name);
     return u"(no notification)"_s;
 }
 
@@ -64,9 +68,8 @@ private slots:
 
     void init()
     {
-        m_window = std::make_unique<Form1>();
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        m_window = startTheWindow(startKindOfThisRun());
+        QVERIFY(m_window);
     }
 
     void cleanup() { m_window.reset(); }

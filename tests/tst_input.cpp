@@ -10,6 +10,7 @@
 #include "application.h"
 #include "form1.h"
 #include "offscreen.h"
+#include "startedwindow.h"
 
 #include <QClipboard>
 #include <QPlainTextEdit>
@@ -90,8 +91,8 @@ private slots:
 
     void init()
     {
-        m_window = std::make_unique<Form1>();
-        m_window->show();
+        m_window = testing::startTheWindow(testing::startKindOfThisRun());
+        QVERIFY(m_window);
         m_window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
     }

@@ -6,6 +6,7 @@
 #include "application.h"
 #include "form1.h"
 #include "offscreen.h"
+#include "startedwindow.h"
 
 #include <QCheckBox>
 #include <QPlainTextEdit>
@@ -34,8 +35,9 @@ Qt::Key qtKeyOf(QChar letter)
 
 std::unique_ptr<Form1> openWindow()
 {
-    auto window = std::make_unique<Form1>();
-    window->show();
+    auto window = testing::startTheWindow(testing::startKindOfThisRun());
+    if (!window)
+        qFatal("the window did not start");
     window->activateWindow();
     if (!QTest::qWaitForWindowActive(window.get()))
         qFatal("the window did not become active");

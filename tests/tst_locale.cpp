@@ -41,13 +41,10 @@ private slots:
         setUpApplication();
     }
 
-    // The windows here are never painted: the pictures' worker may still be drawing
-    // when the last one closes, and must be done before the program ends.
-    void cleanupTestCase() { PictureSource::instance().drawer(); }
-
     void atStart()
     {
         Form1 window;
+        window.build();
         const QStringList menu = contextMenuOf(window);
         QVERIFY2(menu.contains(u"複製(C)"_s), qPrintable(menu.join(u", ")));
         QVERIFY2(menu.contains(u"貼上(P)"_s), qPrintable(menu.join(u", ")));
@@ -72,6 +69,7 @@ private slots:
         QFETCH(QString, copy);
         loadQtTranslations(QLocale(locale));
         Form1 window;
+        window.build();
         const QStringList menu = contextMenuOf(window);
         QVERIFY2(menu.contains(copy), qPrintable(menu.join(u", ")));
     }

@@ -2,6 +2,7 @@
 // against the dictionary, and what the window shows for a text and a cursor: the
 // frames over the keys, as the screen shows them, the line in the box, what a
 // screen reader reads, and that a click on a framed key is a click on the key.
+// Run once of each kind of start.
 
 #include "application.h"
 #include "codes.h"
@@ -10,14 +11,18 @@
 #include "offscreen.h"
 #include "picturepanel.h"
 #include "practicebox.h"
+#include "practicelookup.h"
+#include "startedwindow.h"
 
 #include <QAccessible>
+#include <QClipboard>
 #include <QFile>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QtTest>
 
 using namespace tutor;
+using namespace tutor::testing;
 using namespace Qt::StringLiterals;
 
 class TestLookup : public QObject
@@ -55,10 +60,8 @@ private slots:
 
     void init()
     {
-        m_window = std::make_unique<Form1>();
-        m_window->show();
-        m_window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        m_window = startTheWindow(startKindOfThisRun());
+        QVERIFY(m_window);
     }
 
     void cleanup() { m_window.reset(); }
@@ -141,6 +144,7 @@ private slots:
         cursor.setPosition(anchor < 0 ? end : anchor);
         cursor.setPosition(position < 0 ? end : position, QTextCursor::KeepAnchor);
         box()->setTextCursor(cursor);
+        QCoreApplication::processEvents();
 
         // What the frames are, and what the screen shows of them on every key.
         const KeyFrames &shown = m_window->keyFrames();
@@ -187,6 +191,48 @@ private slots:
         }
     }
 
+    // Each change of the box, however many signals it sends, is looked up once.
+    void lookedUpOncePerChange_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("a character from the input method") << u"commit"_s;
+        QTest::newRow("Return") << u"return"_s;
+        QTest::newRow("Backspace") << u"backspace"_s;
+        QTest::newRow("a paste") << u"paste"_s;
+        QTest::newRow("the clear button") << u"clear"_s;
+    }
+
+    void lookedUpOncePerChange()
+    {
+        QFETCH(QString, change);
+        QInputMethodEvent typed;
+        typed.setCommitString(u"速成"_s);
+        QApplication::sendEvent(box(), &typed);
+        QGuiApplication::clipboard()->setText(u"彎"_s);
+        QCoreApplication::processEvents();
+        const int before = m_window->lookup().lookups();
+        if (change == u"commit") {
+            QInputMethodEvent commit;
+            commit.setCommitString(u"井"_s);
+            QApplication::sendEvent(box(), &commit);
+        } else if (change == u"return") {
+            QTest::keyClick(box(), Qt::Key_Return);
+        } else if (change == u"backspace") {
+            QTest::keyClick(box(), Qt::Key_Backspace);
+        } else if (change == u"paste") {
+            QTest::keyClick(box(), Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QTest::mouseClick(w(Ctl::Command2), Qt::LeftButton);
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(m_window->lookup().lookups(), before + 1);
+        const QString expected = change == u"commit"      ? u"井"_s
+                                 : change == u"backspace" ? u"速"_s
+                                 : change == u"paste"     ? u"彎"_s
+                                                          : QString();
+        QCOMPARE(box()->hint().section(u' ', 0, 0), expected);
+    }
+
     // The line stands where it covers no text while a corner of the box is free;
     // where text fills both, in the half the cursor is not in.
     void lineCoversNoText_data()
@@ -215,6 +261,7 @@ private slots:
         QTextCursor c = box()->textCursor();
         c.setPosition(cursor < 0 ? int(text.size()) : cursor);
         box()->setTextCursor(c);
+        QCoreApplication::processEvents();
         const QString hint = box()->hint();
         QVERIFY(!hint.isEmpty());
         QCOMPARE(box()->document()->firstBlock().layout()->lineCount(), lines);

@@ -29,6 +29,7 @@ private slots:
     void theWindowSaysSo()
     {
         Form1 window;
+        window.build();
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         auto *box = qobject_cast<QMessageBox *>(warnIfChineseFontMissing(window));

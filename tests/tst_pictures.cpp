@@ -7,6 +7,7 @@
 #include "embedded.h"
 #include "form1.h"
 #include "picturepanel.h"
+#include "startedwindow.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -76,9 +77,8 @@ private slots:
     {
         setUpApplication();
         QVERIFY(assets::embeddedPictures());
-        m_window = std::make_unique<Form1>();
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        m_window = testing::startTheWindow(testing::StartKind::First);
+        QVERIFY(m_window);
     }
 
     void everyPanelHasItsPictureAtItsSize()

@@ -20,6 +20,7 @@
 #include "form1.h"
 #include "keyframes.h"
 #include "offscreen.h"
+#include "startedwindow.h"
 
 #include <QAccessible>
 #include <QCheckBox>
@@ -458,17 +459,21 @@ QString escaped(const QString &s)
 
 const QString kClipboardAtStart = u"剪貼簿原有的字\r\n第二行"_s;
 
+// How the seed being played starts its windows: odd seeds from the frame a start
+// before them kept, even seeds as a first start.
+testing::StartKind g_startKind = testing::StartKind::First;
+
 // One window and its model, side by side.
 class Session
 {
 public:
     explicit Session(QMap<QString, int> *reached = nullptr, bool wrongModel = false)
-        : m_window(std::make_unique<Form1>())
+        : m_window(testing::startTheWindow(g_startKind))
     {
         QGuiApplication::clipboard()->setText(kClipboardAtStart);
-        m_window->show();
-        m_window->activateWindow();
-        m_ready = QTest::qWaitForWindowActive(m_window.get());
+        m_ready = m_window != nullptr;
+        if (!m_ready)
+            return;
         m_model.frame = m_window->frameGeometry().height() - m_window->height();
         m_model.outerHeight = kStartClientHeight + m_model.frame;
         m_model.clipboard = kClipboardAtStart;
@@ -672,6 +677,9 @@ public:
     // Where the window differs from the model or breaks an invariant; empty if nowhere.
     QString check() const
     {
+        // What the change of the practice box asked for, as the window's next
+        // turn of its event loop does.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
         QStringList problems;
         const auto expect = [&](bool ok, const QString &what) {
             if (!ok)
@@ -760,6 +768,7 @@ public:
                QString(m_model.text).replace(u'\n', QLatin1StringView("\r\n")));
         differ(u"clipboard"_s, QGuiApplication::clipboard()->text(), m_model.clipboard);
         const KeyFrames &frames = m_window->keyFrames();
+        differ(u"the frames over the keys on show"_s, frames.isVisible(), true);
         const auto framed = m_model.framed();
         const QString code = framed ? framed->second : QString();
         differ(u"keys framed"_s, frames.first() ? nameString(frames.first()) + nameString(frames.last()) : QString(),
@@ -905,6 +914,7 @@ struct Outcome
 // Plays one seed; on a failure shrinks it and writes the report.
 Outcome playSeed(quint32 seed, int count, QMap<QString, int> *reached, bool wrongModel = false)
 {
+    g_startKind = seed % 2 ? testing::StartKind::Kept : testing::StartKind::First;
     QRandomGenerator rng(seed);
     QList<Event> played;
     Failure failure;

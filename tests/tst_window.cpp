@@ -1,9 +1,14 @@
-// The real window, offscreen, driven by mouse clicks and keys as a user would.
+// The real window, offscreen, driven by mouse clicks and keys as a user would,
+// started as the program starts it (run once of each kind of start); and the two
+// kinds of start side by side.
 
 #include "application.h"
 #include "compactcheckbox.h"
 #include "form1.h"
+#include "keyframes.h"
 #include "offscreen.h"
+#include "startcover.h"
+#include "startedwindow.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -14,6 +19,7 @@
 #include <QtTest>
 
 using namespace tutor;
+using namespace tutor::testing;
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -53,6 +59,40 @@ double inkOf(const QImage &image)
         for (int x = 0; x < image.width(); ++x)
             ink += qGray(image.pixel(x, y));
     return ink / 255;
+}
+
+// The window's widgets as a list: each with its class, name, visibility, geometry
+// and focus policy, children after their parent in stacking order (back to
+// front); then the focus chain, and the widget with the focus.
+QStringList treeOf(const QWidget &window)
+{
+    QStringList out;
+    const auto nameOf = [](const QWidget *w) {
+        return u"%1 %2"_s.arg(QString::fromLatin1(w->metaObject()->className()), w->objectName());
+    };
+    const std::function<void(const QWidget *, int)> walk = [&](const QWidget *w, int depth) {
+        const QRect g = w->geometry();
+        out << u"%1%2 %3 %4 %5,%6 %7x%8 focus %9"_s.arg(QString(depth * 2, u' '), nameOf(w))
+                   .arg(w->isVisible() ? u"visible"_s : u"not visible"_s)
+                   .arg(w->isHidden() ? u"hidden"_s : u"not hidden"_s)
+                   .arg(g.x())
+                   .arg(g.y())
+                   .arg(g.width())
+                   .arg(g.height())
+                   .arg(int(w->focusPolicy()));
+        for (const QObject *child : w->children())
+            if (const auto *cw = qobject_cast<const QWidget *>(child); cw && !cw->isWindow())
+                walk(cw, depth + 1);
+    };
+    walk(&window, 0);
+    out << u"focus chain:"_s;
+    const QWidget *at = &window;
+    do {
+        out << u"  %1"_s.arg(nameOf(at));
+        at = at->nextInFocusChain();
+    } while (at && at != &window && out.size() < 10000);
+    out << u"focus: %1"_s.arg(window.focusWidget() ? nameOf(window.focusWidget()) : u"none"_s);
+    return out;
 }
 
 } // namespace
@@ -106,10 +146,8 @@ private slots:
 
     void init()
     {
-        m_window = std::make_unique<Form1>();
-        m_window->show();
-        m_window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        m_window = startTheWindow(startKindOfThisRun());
+        QVERIFY(m_window);
     }
 
     void cleanup() { m_window.reset(); }
@@ -130,50 +168,55 @@ private slots:
         QVERIFY2(QFontMetrics(w(Ctl::Command3)->font()).inFontUcs4(U'速'), qPrintable(font.family()));
     }
 
-    // A start from the frame an earlier start kept: that frame is the first paint,
-    // and the controls are built, after the set-up, once it is painted, or at once
-    // where a control is asked for first. A frame that does not fit the window (of
-    // another scale) is not shown.
-    void startsFromTheKeptFrame_data()
-    {
-        QTest::addColumn<bool>("askFirst");
-        QTest::addColumn<QSize>("extra");
-        QTest::newRow("painted, then built") << false << QSize(0, 0);
-        QTest::newRow("a control asked for first") << true << QSize(0, 0);
-        QTest::newRow("a frame that does not fit") << false << QSize(1, 0);
-    }
-
+    // A start from the frame an earlier start kept shows that frame before any
+    // control paints; then the controls paint over it, and a click works.
     void startsFromTheKeptFrame()
     {
-        QFETCH(bool, askFirst);
-        QFETCH(QSize, extra);
-        const qreal ratio = m_window->devicePixelRatio();
-        QImage kept(QSize(583, 514) * ratio + extra, QImage::Format_RGB32);
-        for (int y = 0; y < kept.height(); ++y)
-            for (int x = 0; x < kept.width(); ++x)
-                kept.setPixel(x, y, qRgb(x % 256, y % 256, 77));
-        int setUps = 0;
-        m_window = std::make_unique<Form1>(kept, [&setUps] { ++setUps; });
-        QCOMPARE(m_window->size(), QSize(583, 514));
-        if (askFirst)
-            QVERIFY(w(Ctl::A));
-        QCOMPARE(setUps, askFirst ? 1 : 0);
-        QCOMPARE(m_window->findChildren<QWidget *>().isEmpty(), !askFirst);
+        // What a start keeps, with a frame of a pattern that no control draws.
+        m_window = startTheWindow(StartKind::Kept);
+        m_window.reset();
+        QThreadPool::globalInstance()->waitForDone();
+        const qreal ratio = QGuiApplication::primaryScreen()->devicePixelRatio();
+        const FrameCache cache = FrameCache::forProgram(ratio);
+        std::map<std::string, QSize> anySize{{"window", {}}, {"probe", {}}, {"Form1", {}}, {"Image1", {}}};
+        for (char letter = 'A'; letter <= 'Z'; ++letter)
+            anySize.emplace(std::string(1, letter), QSize());
+        std::optional<std::map<std::string, QImage>> kept = cache.read(anySize);
+        QVERIFY(kept);
+        QImage pattern(QSize(583, 514) * ratio, QImage::Format_RGB32);
+        for (int y = 0; y < pattern.height(); ++y)
+            for (int x = 0; x < pattern.width(); ++x)
+                pattern.setPixel(x, y, qRgb(x % 256, y % 256, 77));
+        kept->at("window") = pattern;
+        QVERIFY(cache.write(*kept));
+        kept.reset();
 
-        QImage first = m_window->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        first.setDevicePixelRatio(1);
-        if (askFirst)
-            QVERIFY(first.pixel(100, 100) != kept.pixel(100, 100)); // the controls, not the kept frame
-        else if (extra == QSize(0, 0))
-            QCOMPARE(first, kept);
-        else
-            QCOMPARE(first.pixel(kept.width() / 2, kept.height() / 2), first.pixel(0, 0)); // the background
+        // What was on the screen when the controls were about to paint for the
+        // first time: the window asked to be painted anew, built, its cover gone.
+        struct FirstPaint : QObject
+        {
+            QImage screen;
+            bool eventFilter(QObject *watched, QEvent *event) override
+            {
+                auto *window = qobject_cast<Form1 *>(watched);
+                if (window && event->type() == QEvent::UpdateRequest && window->built() &&
+                    !window->findChild<StartCover *>() && screen.isNull())
+                    screen =
+                        window->screen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+                return false;
+            }
+        } firstPaint;
+        qApp->installEventFilter(&firstPaint);
+        m_window = startAndWait();
+        qApp->removeEventFilter(&firstPaint);
+        QVERIFY(m_window);
+        QImage before = firstPaint.screen;
+        before.setDevicePixelRatio(1);
+        QCOMPARE(before.size(), pattern.size());
+        QVERIFY2(before == pattern, "the first frame was not the kept frame");
+        QImage now = m_window->screen()->grabWindow(m_window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        QVERIFY(now.pixel(100, 100) != pattern.pixel(100, 100)); // the controls, not the kept frame
 
-        m_window->show();
-        m_window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
-        QTRY_VERIFY(!m_window->findChildren<QWidget *>().isEmpty());
-        QCOMPARE(setUps, 1);
         QCOMPARE(QApplication::focusWidget(), w(Ctl::Text1));
         QVERIFY(m_window->asStarted());
         click(Ctl::A);
@@ -181,13 +224,31 @@ private slots:
         QVERIFY(!m_window->asStarted());
     }
 
-    // Also a window that is not painted (shown where it cannot be seen) builds its controls.
-    void startsFromTheKeptFrameUnpainted()
+    // Both kinds of start build the same window: after the same events, the same
+    // widgets, in the same stacking order, shown and placed alike, with the same
+    // focus chain; the frames over the keys on show in both.
+    void bothStartsBuildTheSameWindow()
     {
-        int setUps = 0;
-        const Form1 window(QImage(), [&setUps] { ++setUps; });
-        QTRY_COMPARE(setUps, 1);
-        QVERIFY(!window.findChildren<QPushButton *>().isEmpty());
+        m_window.reset();
+        QStringList trees[2];
+        for (StartKind kind : {StartKind::First, StartKind::Kept}) {
+            m_window = startTheWindow(kind);
+            QVERIFY(m_window);
+            click(Ctl::A);
+            click(Ctl::Command3);
+            click(Ctl::Command6);
+            click(Ctl::Command3);
+            QInputMethodEvent commit;
+            commit.setCommitString(u"速"_s);
+            QApplication::sendEvent(w(Ctl::Text1), &commit);
+            QCoreApplication::processEvents();
+            QVERIFY2(m_window->keyFrames().isVisible(), nameOf(kind));
+            QCOMPARE(m_window->keyFrames().first(), std::optional(Ctl::Y));
+            trees[kind == StartKind::Kept] = treeOf(*m_window);
+            m_window.reset();
+        }
+        QCOMPARE(trees[1], trees[0]);
+        QVERIFY(trees[0].size() > kControlCount);
     }
 
     void layoutInPixels_data()

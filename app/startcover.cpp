@@ -1,0 +1,44 @@
+#include "startcover.h"
+
+#include <QEventLoop>
+#include <QPainter>
+#include <QTimer>
+
+namespace tutor {
+
+StartCover::StartCover(QWidget &window, QImage frame, QColor background)
+    : QWidget(&window)
+    , m_frame(std::move(frame))
+    , m_background(background)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::NoFocus);
+    setGeometry(window.rect());
+    show();
+}
+
+void StartCover::showWindow(std::chrono::milliseconds most)
+{
+    QEventLoop wait;
+    connect(this, &StartCover::painted, &wait, &QEventLoop::quit);
+    QTimer::singleShot(most, &wait, &QEventLoop::quit);
+    window()->show();
+    // Input waits in the queue meanwhile: the frame's controls are only pixels.
+    wait.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+void StartCover::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const qreal ratio = devicePixelRatio();
+    if (m_frame.size() == size() * ratio) {
+        m_frame.setDevicePixelRatio(ratio);
+        painter.drawImage(QPointF(0, 0), m_frame);
+    } else {
+        painter.fillRect(rect(), m_background);
+    }
+    // Once this paint's frame has been handed to the screen.
+    QTimer::singleShot(0, this, &StartCover::painted);
+}
+
+} // namespace tutor
