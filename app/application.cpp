@@ -23,6 +23,8 @@
 #include <QTranslator>
 
 #include <algorithm>
+#include <climits>
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -37,15 +39,22 @@ QString g_chineseFamily;
 
 Q_LOGGING_CATEGORY(lcStart, "tutor.start", QtWarningMsg)
 
+// What a window needs from its creation: the program's names, and what screen
+// readers are told.
+void nameApplication()
+{
+    QApplication::setApplicationName(u"brevik"_s);
+    // The installed desktop entry's name: Wayland desktops find the window's icon by it.
+    QGuiApplication::setDesktopFileName(u"example.tamlo.Brevik"_s);
+    installAccessibility();
+}
+
 } // namespace
 
 void setUpApplication()
 {
     static const bool done = [] {
-        QApplication::setApplicationName(u"brevik"_s);
-        // The installed desktop entry's name: Wayland desktops find the window's icon by it.
-        QGuiApplication::setDesktopFileName(u"example.tamlo.Brevik"_s);
-        installAccessibility();
+        nameApplication();
         // One style on every desktop, so that buttons of graphical style show their colour.
         QApplication::setStyle(QStyleFactory::create(u"Fusion"_s));
         g_chineseFamily = registerFontSubstitutes();
@@ -143,7 +152,7 @@ void keepForNextStart(Form1 &window, const FrameCache &cache, const QImage &kept
 
 std::unique_ptr<Form1> startWindow(QString *error)
 {
-    setUpApplication();
+    nameApplication();
     const QScreen *screen = QGuiApplication::primaryScreen();
     const qreal ratio = screen ? screen->devicePixelRatio() : 1;
     const FrameCache cache = FrameCache::forProgram(ratio);
@@ -153,7 +162,6 @@ std::unique_ptr<Form1> startWindow(QString *error)
     std::map<std::string, QImage> kept = cache.read(expected).value_or(std::map<std::string, QImage>{});
     const QImage frame = std::exchange(kept[kFrame], {});
     const QImage keptProbe = std::exchange(kept[kProbe], {});
-    PictureSource &pictures = PictureSource::start(ratio, std::move(kept));
 
     auto window = std::make_unique<Form1>();
     std::unique_ptr<StartCover> cover;
@@ -163,6 +171,14 @@ std::unique_ptr<Form1> startWindow(QString *error)
         cover = std::make_unique<StartCover>(*window, frame, colourOf(kWindowBack, window->palette()));
         cover->showWindow(std::chrono::milliseconds(250));
     }
+    // Where the first frame was kept, once it is on the screen: the fonts, which
+    // no program draws Chinese without, are the greater part of a start.
+    setUpApplication();
+    PictureSource &pictures = PictureSource::make(ratio, std::move(kept));
+    // The first frame's pictures that were not kept are drawn while the controls
+    // are built; the rest is loaded once the first frame is on the screen.
+    if (!pictures.firstFrameKept())
+        pictures.load();
     window->build();
     cover.reset();
     // The rest of the data is the same built-in files, which the build checked
@@ -173,6 +189,7 @@ std::unique_ptr<Form1> startWindow(QString *error)
 
     Form1 *shown = window.get();
     QObject::connect(shown, &Form1::firstFrameShown, shown, [shown, cache, keptProbe, &pictures] {
+        pictures.load();
         const assets::Picture &iconPicture = *assets::pictureFor("Form1");
         const QImage icon = pictures.image(iconPicture, QSize(iconPicture.width, iconPicture.height));
         shown->setWindowIcon(QIcon(QPixmap::fromImage(icon)));
@@ -214,6 +231,23 @@ QString missingChineseFontMessage()
            u"    sudo apt-get install fonts-arphic-uming\n"
            u"and start the tutor again. Any of these font families will do as well: "_s +
            knownTraditionalFamilies().join(u", "_s) + u'.';
+}
+
+std::string inLocaleEncoding(const QString &text)
+{
+    std::string out;
+    std::mbstate_t state{};
+    char bytes[MB_LEN_MAX];
+    for (const wchar_t ch : text.toStdWString()) {
+        const std::size_t n = std::wcrtomb(bytes, ch, &state);
+        if (n == std::size_t(-1)) {
+            out += "\\u" + QString::number(uint(ch), 16).toUpper().rightJustified(4, u'0').toStdString();
+            state = std::mbstate_t{};
+        } else {
+            out.append(bytes, n);
+        }
+    }
+    return out;
 }
 
 QWidget *warnIfChineseFontMissing(QWidget &window)

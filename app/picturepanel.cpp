@@ -40,8 +40,10 @@ void PicturePanel::paintEvent(QPaintEvent *)
     const qreal ratio = devicePixelRatioF();
     const QSize pixels(int(std::lround(width() * ratio)), int(std::lround(height() * ratio)));
     if (m_shown.size() != pixels) {
+        // (Drawn over the panel's rectangle, whatever its device pixel ratio: a
+        // picture kept from the last start is the kept file's pages, which setting
+        // the ratio would copy.)
         m_shown = m_source.image(m_picture, pixels);
-        m_shown.setDevicePixelRatio(ratio);
     }
     QPainter painter(this);
     painter.drawImage(QRectF(rect()), m_shown);

@@ -33,7 +33,7 @@ QSize firstFrameSize(const assets::Picture &picture, qreal ratio)
 
 } // namespace
 
-PictureSource &PictureSource::start(qreal ratio, std::map<std::string, QImage> kept)
+PictureSource &PictureSource::make(qreal ratio, std::map<std::string, QImage> kept)
 {
     std::unique_ptr<PictureSource> &source = theSource();
     if (!source) {
@@ -48,14 +48,14 @@ PictureSource &PictureSource::instance()
 {
     if (!theSource()) {
         const QScreen *screen = QGuiApplication::primaryScreen();
-        return start(screen ? screen->devicePixelRatio() : 1);
+        make(screen ? screen->devicePixelRatio() : 1).load();
     }
     return *theSource();
 }
 
 PictureSource::PictureSource(qreal ratio, std::map<std::string, QImage> kept)
+    : m_ratio(ratio)
 {
-    std::vector<const assets::Picture *> missing;
     for (const assets::Picture &picture : assets::catalogue()) {
         if (!inFirstFrame(picture))
             continue;
@@ -63,10 +63,19 @@ PictureSource::PictureSource(qreal ratio, std::map<std::string, QImage> kept)
         if (found != kept.end() && found->second.size() == firstFrameSize(picture, ratio))
             m_early.emplace(picture.name, std::move(found->second));
         else
-            missing.push_back(&picture);
+            m_missing.push_back(&picture);
     }
-    m_earlyDone = missing.empty();
-    m_task = std::async(std::launch::async, [this, ratio, missing = std::move(missing)] { load(ratio, missing); });
+    m_earlyDone = m_missing.empty();
+}
+
+void PictureSource::load()
+{
+    std::call_once(m_loadOnce, [this] { m_task = std::async(std::launch::async, [this] { loadAll(); }); });
+}
+
+bool PictureSource::firstFrameKept()
+{
+    return m_missing.empty();
 }
 
 PictureSource::~PictureSource()
@@ -80,6 +89,8 @@ void PictureSource::finish()
         const std::lock_guard lock(m_lock);
         m_leaving = true;
     }
+    // (No task starts from now on.)
+    std::call_once(m_loadOnce, [] {});
     if (m_task.valid())
         m_task.wait();
     const std::lock_guard lock(m_lock);
@@ -88,8 +99,10 @@ void PictureSource::finish()
     m_canvas = QImage();
 }
 
-void PictureSource::load(qreal ratio, std::vector<const assets::Picture *> missing)
+void PictureSource::loadAll()
 {
+    const qreal ratio = m_ratio;
+    const std::vector<const assets::Picture *> &missing = m_missing;
     const auto leaving = [this] {
         const std::lock_guard lock(m_lock);
         return m_leaving;
@@ -134,6 +147,7 @@ void PictureSource::load(qreal ratio, std::vector<const assets::Picture *> missi
 
 bool PictureSource::firstFrameReady(QString *error)
 {
+    load();
     std::unique_lock lock(m_lock);
     m_changed.wait(lock, [this] { return m_earlyDone; });
     if (error)
@@ -141,20 +155,24 @@ bool PictureSource::firstFrameReady(QString *error)
     return m_earlyError.isEmpty();
 }
 
-bool PictureSource::loaded()
-{
-    const std::lock_guard lock(m_lock);
-    return m_loaded;
-}
-
 QImage PictureSource::image(const assets::Picture &picture, QSize pixels)
 {
+    // (Under the lock.)
+    const auto early = [&] {
+        auto found = m_early.extract(picture.name);
+        return !found.empty() && found.mapped().size() == pixels ? std::move(found.mapped()) : QImage();
+    };
     std::unique_lock lock(m_lock);
+    if (inFirstFrame(picture) && m_early.count(picture.name))
+        if (QImage kept = early(); !kept.isNull())
+            return kept;
+    lock.unlock();
+    load();
+    lock.lock();
     if (inFirstFrame(picture)) {
         m_changed.wait(lock, [&] { return m_earlyDone || m_early.count(picture.name); });
-        auto early = m_early.extract(picture.name);
-        if (!early.empty() && early.mapped().size() == pixels)
-            return std::move(early.mapped());
+        if (QImage drawn = early(); !drawn.isNull())
+            return drawn;
     }
     m_changed.wait(lock, [this] { return m_loaded; });
     assets::PictureDrawer *pictures = m_drawer.get();

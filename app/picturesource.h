@@ -19,22 +19,28 @@ class PictureDrawer;
 struct Picture;
 } // namespace assets
 
-// Where the window's pictures come from. One loading task, started once with the
-// screen's pixel ratio and the first frame's pictures (the letter keys, the
-// background and the window's icon) that an earlier start kept: it draws those of
-// them that are missing, then loads what every other picture is drawn with. It
-// makes no screen or font calls: the application's fonts are set up before it
-// starts. A picture asked for waits only for what it needs: one of the first
-// frame's for its own drawing, any other for the load; then it is drawn on the
-// window's thread, whenever its panel is painted.
+// Where the window's pictures come from: made once with the screen's pixel ratio
+// and the first frame's pictures (the letter keys, the background and the
+// window's icon) that an earlier start kept, and one loading task, which draws
+// those of them that are missing, then loads what every other picture is drawn
+// with. The task makes no screen or font calls: the application's fonts are set
+// up before it starts. A picture asked for waits only for what it needs: one of
+// the first frame's for its own drawing, any other for the load (which it starts
+// if it has not started); then it is drawn on the window's thread, whenever its
+// panel is painted.
 class PictureSource final
 {
 public:
-    // Starts the loading task; only the first call does.
-    static PictureSource &start(qreal ratio, std::map<std::string, QImage> kept = {});
-    // The source started; where start() was not called (a window made alone), it
-    // is started at the primary screen's ratio with nothing kept.
+    // Makes the source; only the first call does.
+    static PictureSource &make(qreal ratio, std::map<std::string, QImage> kept = {});
+    // The source made; where make() was not called (a window made alone), it is
+    // made at the primary screen's ratio with nothing kept, and starts loading.
     static PictureSource &instance();
+
+    // Starts the loading task, once.
+    void load();
+    // Whether an earlier start kept every picture of the first frame.
+    bool firstFrameKept();
 
     // Waits until the first frame's pictures are kept or drawn; false, with the
     // reason, if the built-in data or fonts are damaged.
@@ -50,15 +56,16 @@ public:
     // it (one is kept, the latest).
     void giveBack(const assets::Picture &picture, QImage drawing);
 
-    // The loading task's whole work done: every picture can be drawn without waiting.
-    bool loaded();
-
     ~PictureSource();
 
 private:
     PictureSource(qreal ratio, std::map<std::string, QImage> kept);
-    void load(qreal ratio, std::vector<const assets::Picture *> missing);
+    void loadAll();
     void finish();
+
+    const qreal m_ratio;
+    std::vector<const assets::Picture *> m_missing; // of the first frame's pictures
+    std::once_flag m_loadOnce;
 
     std::mutex m_lock;
     std::condition_variable m_changed;
@@ -69,8 +76,8 @@ private:
     std::unique_ptr<assets::PictureDrawer> m_drawer; // the window's thread's alone once loaded
     bool m_loaded = false;
     bool m_leaving = false;
-    QImage m_canvas;          // memory already in use, to draw the next picture of its size on
-    std::future<void> m_task; // last: it starts at once, using the members above
+    QImage m_canvas; // memory already in use, to draw the next picture of its size on
+    std::future<void> m_task;
 };
 
 } // namespace tutor

@@ -30,10 +30,10 @@ void StartCover::showWindow(std::chrono::milliseconds most)
 void StartCover::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    const qreal ratio = devicePixelRatio();
-    if (m_frame.size() == size() * ratio) {
-        m_frame.setDevicePixelRatio(ratio);
-        painter.drawImage(QPointF(0, 0), m_frame);
+    if (m_frame.size() == size() * devicePixelRatio()) {
+        // Pixel for pixel. (Its device pixel ratio is left alone: the frame is the
+        // kept file's pages, which a change would copy.)
+        painter.drawImage(QRectF(rect()), m_frame);
     } else {
         painter.fillRect(rect(), m_background);
     }

@@ -76,6 +76,7 @@ std::pair<Keystrokes, Keystrokes> keystrokes(QPlainTextEdit *box, int count)
         commit.setCommitString(typed[(i / 2) % std::size(typed)]);
         t.start();
         QApplication::sendEvent(box, &commit);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall); // the lookup it asked for
         handled[bare].push_back(double(t.nsecsElapsed()) / 1000);
         QCoreApplication::processEvents();
         painted[bare].push_back(double(t.nsecsElapsed()) / 1000);
@@ -135,7 +136,7 @@ Symbols symbolsOf(const char *program)
     static const char *const code[] = {
         "tutor::assets::cangjieCode",    "tutor::assets::chartMentions", "tutor::assets::codedCharacterCount",
         "tutor::assets::codeTableBytes", "tutor::characterAtCursor",     "tutor::codeOf",
-        "tutor::PracticeBox::",          "tutor::KeyFrames::",           "tutor::Form1::showCode"};
+        "tutor::PracticeBox::",          "tutor::KeyFrames::",           "tutor::PracticeLookup::"};
     char line[4096];
     while (std::fgets(line, sizeof line, nm)) {
         unsigned long address = 0, size = 0;
@@ -181,6 +182,8 @@ void measure(QPlainTextEdit *box, const QString &what, const QString &text, int 
             std::exit(1);
         t.start();
         emit box->cursorPositionChanged();
+        // The lookup that the move asked for, as the event loop runs it next.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
         run.push_back(double(t.nsecsElapsed()) / 1000);
     }
     const Spread lookup = spread(alone);
@@ -203,7 +206,7 @@ void measure(QPlainTextEdit *box, const QString &what, const QString &text, int 
                     with.handled.median - bare.handled.median, with.painted.median - bare.painted.median);
     else
         std::printf("the lookup's share of a keystroke: lost in the box's own time; the window's work for a "
-                    "keystroke is at most three moves of the cursor (target: well under 1000 us)\n");
+                    "keystroke is one lookup (target: well under 1000 us)\n");
 }
 
 int main(int argc, char *argv[])
@@ -226,6 +229,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     setUpApplication();
     Form1 window;
+    window.build();
     window.show();
     if (!QTest::qWaitForWindowExposed(&window))
         return 1;

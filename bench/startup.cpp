@@ -58,7 +58,7 @@ namespace {
 
 // Once a widget has painted and the frame is handed on, prints the time since the
 // parent spawned this process and ends it at once: whatever the program would go
-// on to do in the background is not start-up.
+// on to do in the background, or once its first frame is shown, is not start-up.
 class FirstPaint final : public QObject
 {
 public:
@@ -70,16 +70,22 @@ public:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Paint &&
-            (!m_live || (!qobject_cast<StartCover *>(watched) && !qobject_cast<Form1 *>(watched))))
-            QTimer::singleShot(0, qApp, [] {
-                timespec now{};
-                clock_gettime(CLOCK_MONOTONIC, &now);
-                const double spawned = qEnvironmentVariable("BENCH_SPAWNED_NS").toDouble();
-                std::printf("%.3f\n", (double(now.tv_sec) * 1e9 + double(now.tv_nsec) - spawned) / 1e6);
-                std::fflush(stdout);
-                _exit(0);
-            });
+            (!m_live || (qobject_cast<QWidget *>(watched) && !qobject_cast<StartCover *>(watched) &&
+                         !qobject_cast<Form1 *>(watched))))
+            // Ahead of whatever the paint asked to be done next.
+            QCoreApplication::postEvent(this, new QEvent(QEvent::User), Qt::HighEventPriority);
         return false;
+    }
+    bool event(QEvent *event) override
+    {
+        if (event->type() != QEvent::User)
+            return QObject::event(event);
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        const double spawned = qEnvironmentVariable("BENCH_SPAWNED_NS").toDouble();
+        std::printf("%.3f\n", (double(now.tv_sec) * 1e9 + double(now.tv_nsec) - spawned) / 1e6);
+        std::fflush(stdout);
+        _exit(0);
     }
 
 private:

@@ -4,6 +4,7 @@
 
 #include "framecache.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -145,6 +146,25 @@ private slots:
         QVERIFY(QFile::remove(path));
         for (const auto &[name, image] : pictures)
             QCOMPARE(read->at(name), image);
+    }
+
+    // The file a start keeps replaces the two that earlier versions kept for
+    // the same program and scale; other programs' files stay.
+    void replacesTheFilesOfEarlierVersions()
+    {
+        QTemporaryDir dir;
+        const QStringList earlier{u"first-frame-0123.bin"_s, u"window-0123.bin"_s};
+        const QStringList others{u"first-frame-4567.bin"_s, u"window-4567.bin"_s, u"start-4567.bin"_s};
+        for (const QString &name : earlier + others) {
+            QFile file(dir.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        QVERIFY(FrameCache(dir.filePath(u"start-0123.bin"_s), u"key"_s).write(fixture()));
+        QStringList left = QDir(dir.path()).entryList(QDir::Files);
+        left.sort();
+        QStringList expected = others + QStringList{u"start-0123.bin"_s};
+        expected.sort();
+        QCOMPARE(left, expected);
     }
 
     // Where nothing can be written, nothing is, and nothing breaks.

@@ -10,6 +10,9 @@
 #include <QPlainTextEdit>
 #include <QtTest>
 
+#include <clocale>
+#include <string>
+
 using namespace tutor;
 using namespace Qt::StringLiterals;
 
@@ -48,6 +51,30 @@ private slots:
         const QStringList menu = contextMenuOf(window);
         QVERIFY2(menu.contains(u"複製(C)"_s), qPrintable(menu.join(u", ")));
         QVERIFY2(menu.contains(u"貼上(P)"_s), qPrintable(menu.join(u", ")));
+    }
+
+    // What the program prints when it cannot start, in the locale's encoding.
+    void printedInTheLocalesEncoding_data()
+    {
+        QTest::addColumn<QByteArray>("locale");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("UTF-8") << QByteArray("C.UTF-8") << u"字形 ok"_s << QByteArray("\xe5\xad\x97\xe5\xbd\xa2 ok");
+        QTest::newRow("beyond the basic plane, UTF-8")
+            << QByteArray("C.UTF-8") << u"𠀅"_s << QByteArray("\xf0\xa0\x80\x85");
+        QTest::newRow("ASCII, Chinese by its code") << QByteArray("C") << u"字 ok"_s << QByteArray("\\u5B57 ok");
+    }
+
+    void printedInTheLocalesEncoding()
+    {
+        QFETCH(QByteArray, locale);
+        QFETCH(QString, text);
+        QFETCH(QByteArray, bytes);
+        const std::string was = std::setlocale(LC_CTYPE, nullptr);
+        QVERIFY(std::setlocale(LC_CTYPE, locale.constData()));
+        const std::string printed = inLocaleEncoding(text);
+        std::setlocale(LC_CTYPE, was.c_str());
+        QCOMPARE(QByteArray::fromStdString(printed), bytes);
     }
 
     void contextMenuFollowsTheLocale_data()
