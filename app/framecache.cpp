@@ -11,8 +11,10 @@
 #include <QStandardPaths>
 
 #include <memory>
+#include <mutex>
 #if defined(Q_OS_LINUX)
 #include <sys/mman.h>
+#include <unistd.h>
 #endif
 
 namespace tutor {
@@ -30,6 +32,31 @@ constexpr qint64 kAlign = 64;
 // it is a damaged file, not a reason to allocate.
 constexpr quint32 kMostPictures = 1000;
 constexpr quint32 kMostSide = 16384;
+
+// The file the pictures are mapped from, open while one of them lives; each
+// unmaps its own pages when it goes, on whichever thread lets it go last.
+struct MappedFile
+{
+    QFile file;
+    std::mutex lock;
+};
+
+struct MappedPicture
+{
+    std::shared_ptr<MappedFile> from;
+    uchar *pixels;
+};
+
+// Maps the pages in at once, not one by one as the thread that first draws them
+// reads them. (Linux 5.14 and later.)
+void populate([[maybe_unused]] const uchar *at, [[maybe_unused]] qint64 bytes)
+{
+#if defined(Q_OS_LINUX) && defined(MADV_POPULATE_READ)
+    const auto page = quintptr(sysconf(_SC_PAGESIZE));
+    const quintptr start = quintptr(at) & ~(page - 1);
+    madvise(reinterpret_cast<void *>(start), size_t(quintptr(at) + quintptr(bytes) - start), MADV_POPULATE_READ);
+#endif
+}
 
 } // namespace
 
@@ -63,21 +90,13 @@ std::optional<std::map<std::string, QImage>> FrameCache::read(const std::map<std
 {
     if (m_path.isEmpty())
         return std::nullopt;
-    auto file = std::make_shared<QFile>(m_path);
+    auto mapped = std::make_shared<MappedFile>();
+    QFile *file = &mapped->file;
+    file->setFileName(m_path);
     if (!file->open(QIODevice::ReadOnly))
         return std::nullopt;
-    // The pictures are the file's own pages, mapped: nothing is copied. (The file
-    // is replaced whole, never rewritten, so a mapping stays as it was.)
     const qint64 size = file->size();
-    const uchar *mapped = size > 0 ? file->map(0, size) : nullptr;
-    if (!mapped)
-        return std::nullopt;
-#if defined(Q_OS_LINUX) && defined(MADV_POPULATE_READ)
-    // Its pages mapped in at once, not faulted in one by one by the thread that
-    // first reads them, drawing the first frame. (Linux 5.14 and later.)
-    madvise(const_cast<uchar *>(mapped), size_t(size), MADV_POPULATE_READ);
-#endif
-    QDataStream in(file.get());
+    QDataStream in(file);
     in.setVersion(QDataStream::Qt_6_0);
     quint32 magic = 0, format = 0, count = 0;
     QString key;
@@ -100,11 +119,25 @@ std::optional<std::map<std::string, QImage>> FrameCache::read(const std::map<std
         const qint64 bytes = bytesPerLine * height;
         if (bytes == 0 || at + bytes > size || !file->seek(at + bytes))
             return std::nullopt;
-        // Each picture holds the file open, and with it the mapping, while it lives.
+        // Each picture is the file's own pages, mapped: nothing is copied, and a
+        // picture no longer used takes no memory. (The file is replaced whole,
+        // never rewritten, so a mapping stays as it was.)
+        uchar *pixels = file->map(at, bytes);
+        if (!pixels)
+            return std::nullopt;
+        populate(pixels, bytes);
+        const uchar *readOnly = pixels; // (a painter on the picture draws on a copy)
         QImage image(
-            mapped + at, int(width), int(height), bytesPerLine, QImage::Format_RGB32,
-            [](void *holder) { delete static_cast<std::shared_ptr<QFile> *>(holder); },
-            new std::shared_ptr<QFile>(file));
+            readOnly, int(width), int(height), bytesPerLine, QImage::Format_RGB32,
+            [](void *holder) {
+                auto *picture = static_cast<MappedPicture *>(holder);
+                {
+                    const std::lock_guard lock(picture->from->lock);
+                    picture->from->file.unmap(picture->pixels);
+                }
+                delete picture;
+            },
+            new MappedPicture{mapped, pixels});
         pictures.emplace(wanted->first, std::move(image));
     }
     if (in.status() != QDataStream::Ok || !in.atEnd())

@@ -4,13 +4,39 @@
 #include "pictures.h"
 #include "picturesource.h"
 
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 
 #include <cmath>
 #include <utility>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace tutor {
+
+namespace {
+
+// glibc keeps the heap that drawing let go of (and each thread's) mapped: once
+// the window has been still a while after a picture was drawn, it goes back to
+// the system.
+void giveHeapBackSoon()
+{
+#ifdef __GLIBC__
+    static QTimer *const still = [] {
+        auto *timer = new QTimer(qApp);
+        timer->setSingleShot(true);
+        timer->setInterval(250);
+        QObject::connect(timer, &QTimer::timeout, timer, [] { malloc_trim(0); });
+        return timer;
+    }();
+    still->start();
+#endif
+}
+
+} // namespace
 
 PicturePanel::PicturePanel(PictureSource &source, const assets::Picture &picture, QWidget *parent)
     : QWidget(parent)
@@ -44,6 +70,7 @@ void PicturePanel::paintEvent(QPaintEvent *)
         // picture kept from the last start is the kept file's pages, which setting
         // the ratio would copy.)
         m_shown = m_source.image(m_picture, pixels);
+        giveHeapBackSoon();
     }
     QPainter painter(this);
     painter.drawImage(QRectF(rect()), m_shown);
