@@ -185,7 +185,7 @@ private:
     }
 
     // Characters each in a thin box, followed by the Tamlo letters that spell them;
-    // a character without a spelling (punctuation) stands in its box alone.
+    // punctuation takes its place in the line, without a box or letters.
     void spell(const PageElement &e)
     {
         const double size = e.box.width();
@@ -194,9 +194,12 @@ private:
         double x = e.box.left();
         for (const QString &c : spelledCharacters(e.name)) {
             const QRectF box(x, e.box.top(), size, size);
-            m_p.setPen(QPen(e.frame, penWidth(std::max(0.6, size / 30)), Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-            m_p.setBrush(Qt::NoBrush);
-            m_p.drawRect(box);
+            if (!(c.size() == 1 && c.front().isPunct())) {
+                m_p.setPen(
+                    QPen(e.frame, penWidth(std::max(0.6, size / 30)), Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+                m_p.setBrush(Qt::NoBrush);
+                m_p.drawRect(box);
+            }
             // Set in the Ming face, in the form that the phrase is written in.
             PageElement ink = e;
             ink.kind = Kind::Text;
