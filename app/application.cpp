@@ -79,19 +79,6 @@ QSize windowPixels(qreal ratio)
     return QSize(twipsToPixels(kClientWidth), twipsToPixels(kClientHeight)) * ratio;
 }
 
-// The pictures the window shows from its first frame, and their sizes there.
-std::map<std::string, QSize> firstFramePictures(qreal ratio)
-{
-    std::map<std::string, QSize> out;
-    for (const assets::Picture &picture : assets::catalogue()) {
-        if (picture.family == assets::Family::LetterKey || picture.family == assets::Family::Background)
-            out.emplace(picture.name, assets::panelPixelsOf(picture, ratio));
-        else if (picture.family == assets::Family::WindowIcon)
-            out.emplace(picture.name, assets::panelPixelsOf(picture, 1));
-    }
-    return out;
-}
-
 // How the controls draw, each alone, and the window's own colour, side by side:
 // where they draw as they did when a frame was kept, so does the window (the rest
 // of it is the program's own pictures).
@@ -136,7 +123,7 @@ void keepForNextStart(Form1 &window, const FrameCache &cache, const QImage &kept
         return;
     std::map<std::string, QImage> kept{{kFrame, window.grab().toImage()}, {kProbe, std::move(probe)}};
     const qreal ratio = kept[kFrame].devicePixelRatio();
-    for (const auto &[name, size] : firstFramePictures(ratio)) {
+    for (const auto &[name, size] : PictureSource::firstFrameSizes(ratio)) {
         const std::optional<Ctl> control = controlNamed(QString::fromStdString(name));
         QImage picture = control ? static_cast<const PicturePanel *>(window.widget(*control))->kept() : icon;
         if (picture.size() != size)
@@ -156,7 +143,7 @@ std::unique_ptr<Form1> startWindow(QString *error)
     const QScreen *screen = QGuiApplication::primaryScreen();
     const qreal ratio = screen ? screen->devicePixelRatio() : 1;
     const FrameCache cache = FrameCache::forProgram(ratio);
-    std::map<std::string, QSize> expected = firstFramePictures(ratio);
+    std::map<std::string, QSize> expected = PictureSource::firstFrameSizes(ratio);
     expected.emplace(kFrame, windowPixels(ratio));
     expected.emplace(kProbe, QSize());
     std::map<std::string, QImage> kept = cache.read(expected).value_or(std::map<std::string, QImage>{});

@@ -24,14 +24,18 @@ bool inFirstFrame(const assets::Picture &picture)
            picture.family == assets::Family::WindowIcon;
 }
 
-// The size the first frame takes a picture at: its panel's in device pixels; the
-// window's icon at its own.
-QSize firstFrameSize(const assets::Picture &picture, qreal ratio)
-{
-    return assets::panelPixelsOf(picture, picture.family == assets::Family::WindowIcon ? 1 : ratio);
-}
-
 } // namespace
+
+std::map<std::string, QSize> PictureSource::firstFrameSizes(qreal ratio)
+{
+    // A panel's in device pixels; the window's icon at its own.
+    std::map<std::string, QSize> out;
+    for (const assets::Picture &picture : assets::catalogue())
+        if (inFirstFrame(picture))
+            out.emplace(picture.name,
+                        assets::panelPixelsOf(picture, picture.family == assets::Family::WindowIcon ? 1 : ratio));
+    return out;
+}
 
 PictureSource &PictureSource::make(qreal ratio, std::map<std::string, QImage> kept)
 {
@@ -56,14 +60,13 @@ PictureSource &PictureSource::instance()
 PictureSource::PictureSource(qreal ratio, std::map<std::string, QImage> kept)
     : m_ratio(ratio)
 {
-    for (const assets::Picture &picture : assets::catalogue()) {
-        if (!inFirstFrame(picture))
-            continue;
-        const auto found = kept.find(std::string(picture.name));
-        if (found != kept.end() && found->second.size() == firstFrameSize(picture, ratio))
-            m_early.emplace(picture.name, std::move(found->second));
+    for (const auto &[name, size] : firstFrameSizes(ratio)) {
+        const assets::Picture *picture = assets::pictureFor(name);
+        const auto found = kept.find(name);
+        if (found != kept.end() && found->second.size() == size)
+            m_early.emplace(picture->name, std::move(found->second));
         else
-            m_missing.push_back(&picture);
+            m_missing.emplace_back(picture, size);
     }
     m_earlyDone = m_missing.empty();
 }
@@ -102,7 +105,7 @@ void PictureSource::finish()
 void PictureSource::loadAll()
 {
     const qreal ratio = m_ratio;
-    const std::vector<const assets::Picture *> &missing = m_missing;
+    const auto &missing = m_missing;
     const auto leaving = [this] {
         const std::lock_guard lock(m_lock);
         return m_leaving;
@@ -112,10 +115,10 @@ void PictureSource::loadAll()
         // ready long before the whole.
         QString error;
         if (const std::unique_ptr<assets::PictureDrawer> first = assets::firstFramePictures(&error)) {
-            for (const assets::Picture *picture : missing) {
+            for (const auto &[picture, size] : missing) {
                 if (leaving())
                     break;
-                QImage image = first->render(*picture, firstFrameSize(*picture, ratio));
+                QImage image = first->render(*picture, size);
                 const std::lock_guard lock(m_lock);
                 m_early.emplace(picture->name, std::move(image));
                 m_changed.notify_all();
@@ -147,7 +150,9 @@ void PictureSource::loadAll()
 
 bool PictureSource::firstFrameReady(QString *error)
 {
-    load();
+    // (Where every picture was kept, the rest is not loaded before it is needed.)
+    if (!firstFrameKept())
+        load();
     std::unique_lock lock(m_lock);
     m_changed.wait(lock, [this] { return m_earlyDone; });
     if (error)

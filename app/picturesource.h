@@ -42,6 +42,10 @@ public:
     // Whether an earlier start kept every picture of the first frame.
     bool firstFrameKept();
 
+    // The pictures the window shows from its first frame (the letter keys, the
+    // background and the window's icon), by name, at the size it shows them.
+    static std::map<std::string, QSize> firstFrameSizes(qreal ratio);
+
     // Waits until the first frame's pictures are kept or drawn; false, with the
     // reason, if the built-in data or fonts are damaged.
     bool firstFrameReady(QString *error = nullptr);
@@ -64,7 +68,7 @@ private:
     void finish();
 
     const qreal m_ratio;
-    std::vector<const assets::Picture *> m_missing; // of the first frame's pictures
+    std::vector<std::pair<const assets::Picture *, QSize>> m_missing; // of the first frame's pictures
     std::once_flag m_loadOnce;
 
     std::mutex m_lock;

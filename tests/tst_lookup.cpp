@@ -191,20 +191,23 @@ private slots:
         }
     }
 
-    // Each change of the box, however many signals it sends, is looked up once.
+    // Each change of the box, however many signals it sends, is looked up once,
+    // after "速成" was typed and "彎" copied.
     void lookedUpOncePerChange_data()
     {
         QTest::addColumn<QString>("change");
-        QTest::newRow("a character from the input method") << u"commit"_s;
-        QTest::newRow("Return") << u"return"_s;
-        QTest::newRow("Backspace") << u"backspace"_s;
-        QTest::newRow("a paste") << u"paste"_s;
-        QTest::newRow("the clear button") << u"clear"_s;
+        QTest::addColumn<QString>("character"); // whose line the box then shows
+        QTest::newRow("a character from the input method") << u"commit"_s << u"井"_s;
+        QTest::newRow("Return") << u"return"_s << QString();
+        QTest::newRow("Backspace") << u"backspace"_s << u"速"_s;
+        QTest::newRow("a paste") << u"paste"_s << u"彎"_s;
+        QTest::newRow("the clear button") << u"clear"_s << QString();
     }
 
     void lookedUpOncePerChange()
     {
         QFETCH(QString, change);
+        QFETCH(QString, character);
         QInputMethodEvent typed;
         typed.setCommitString(u"速成"_s);
         QApplication::sendEvent(box(), &typed);
@@ -226,11 +229,7 @@ private slots:
         }
         QCoreApplication::processEvents();
         QCOMPARE(m_window->lookup().lookups(), before + 1);
-        const QString expected = change == u"commit"      ? u"井"_s
-                                 : change == u"backspace" ? u"速"_s
-                                 : change == u"paste"     ? u"彎"_s
-                                                          : QString();
-        QCOMPARE(box()->hint().section(u' ', 0, 0), expected);
+        QCOMPARE(box()->hint().section(u' ', 0, 0), character);
     }
 
     // The line stands where it covers no text while a corner of the box is free;

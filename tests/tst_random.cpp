@@ -459,8 +459,8 @@ QString escaped(const QString &s)
 
 const QString kClipboardAtStart = u"剪貼簿原有的字\r\n第二行"_s;
 
-// How the seed being played starts its windows: odd seeds from the frame a start
-// before them kept, even seeds as a first start.
+// The kind of start of the windows of the seed being played: a start from a kept
+// frame for an odd seed, a first start for an even one.
 testing::StartKind g_startKind = testing::StartKind::First;
 
 // One window and its model, side by side.
