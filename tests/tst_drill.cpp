@@ -1,7 +1,6 @@
 // The drill's pages: every teaching page and worked example comes from its page
-// file, the texts the drill quotes stand on them word for word, the worked examples
-// spell their phrases, and every spelling agrees with the dictionary's Cangjie code
-// letter by letter, each Tamlo letter one of its code letter's key.
+// file, the texts the drill quotes stand on them word for word, and the worked
+// examples spell their phrases.
 
 #include "alphabet.h"
 #include "catalogue.h"
@@ -27,28 +26,6 @@ QStringList drillPages()
     for (int i = 1; i <= 13; ++i)
         names << u"DM"_s + QString::number(i);
     return names;
-}
-
-// Where a spelling parts from the dictionary: a code of another length, or a
-// Tamlo letter that the alphabet lacks or that is not on its code letter's key.
-QStringList disagreements(const Spellings &spellings, const Alphabet &alphabet, const QHash<QString, QString> &cangjie)
-{
-    QStringList faults;
-    for (const auto &[character, ids] : spellings.all()) {
-        const QString code = cangjie.value(character);
-        if (code.size() != ids.size()) {
-            faults << character + u": " + ids.join(u' ') + u" for the code " + code;
-            continue;
-        }
-        for (qsizetype i = 0; i < ids.size(); ++i) {
-            const TamloLetter *letter = alphabet.letter(ids[i]);
-            if (!letter)
-                faults << character + u": there is no Tamlo letter " + ids[i];
-            else if (letter->key != code[i])
-                faults << character + u": " + ids[i] + u" is not on the key of " + code[i] + u" (" + code + u")";
-        }
-    }
-    return faults;
 }
 
 } // namespace
@@ -113,18 +90,14 @@ private slots:
         QTest::newRow("stroke outside the character")
             << head + u"char 十 10 10 40\nchar 冰 60 10 40 strokes=0-1@red strokes=6@blue\n"_s << QString()
             << u"Wk5.txt:3: 冰 has 6 strokes, no stroke 6"_s;
-        QTest::newRow("character without a spelling")
-            << head + u"spell \"欲語\" 4 4 20\n"_s << u"欲 C-1 R-1 N-1 O-1\n"_s << u"Wk5.txt:2: 語 has no spelling"_s;
-        QTest::newRow("punctuation needs none") << head + u"spell \"欲，語。\" 4 4 20\n"_s
-                                                << u"欲 C-1 R-1 N-1 O-1\n語 Y-1 R-1 M-1 M-1 R-1\n"_s << QString();
-        QTest::newRow("letter the alphabet lacks") << head + u"spell \"欲\" 4 4 20\n"_s << u"欲 C-3 R-1 N-1 O-1\n"_s
-                                                   << u"Wk5.txt:2: 欲 is spelled with C-3, which is no Tamlo letter"_s;
-        QTest::newRow("spelled twice") << head << u"# a legend\n欲 C-1\n欲 C-1 R-1\n"_s
-                                       << u"spellings.txt:3: 欲 is spelled twice"_s;
-        QTest::newRow("six letters") << head << u"欲 C-1 R-1 N-1 O-1 O-1 O-1\n"_s
-                                     << u"spellings.txt:1: 欲 is spelled with one to five Tamlo letters"_s;
-        QTest::newRow("not a letter id") << head << u"欲 C1\n"_s
-                                         << u"spellings.txt:1: \"C1\" is not a Tamlo letter such as A-1"_s;
+        const QString shapes = u"shape 口 K-1 SK:口\nshape 人 C-1 SC:人\nshape 八 C-1 SC:八\n"_s;
+        QTest::newRow("character without a spelling") << head + u"spell \"欲語\" 4 4 20\n"_s
+                                                      << shapes + u"欲 八 人 口\n"_s << u"Wk5.txt:2: 語 has no spelling"_s;
+        QTest::newRow("punctuation needs none") << head + u"spell \"欲，吹。\" 4 4 20\n"_s
+                                                << shapes + u"欲 八 人 口\n吹 口 人\n"_s << QString();
+        QTest::newRow("letter the alphabet lacks")
+            << head + u"spell \"欲\" 4 4 20\n"_s << u"shape 口 K-1 SK:口\nshape 人 C-3 SC:人\n欲 人 口\n"_s
+            << u"Wk5.txt:2: 欲 is spelled with C-3, which is no Tamlo letter"_s;
     }
 
     void faultsNameTheirPlace()
@@ -144,32 +117,6 @@ private slots:
             QVERIFY2(error.isEmpty(), qPrintable(error));
         else
             QVERIFY2(error.endsWith(fault), qPrintable(error));
-    }
-
-    // The dictionary's Cangjie code, letter by letter; the Quick code the drill
-    // teaches is its first and last letters.
-    void spellingsAgreeWithTheDictionary_data()
-    {
-        QTest::addColumn<QString>("spellings");
-        QTest::addColumn<QStringList>("faults");
-        QTest::newRow("the worked examples") << QString() << QStringList();
-        QTest::newRow("a letter short") << u"欲 C-1 R-1 N-1\n"_s << QStringList{u"欲: C-1 R-1 N-1 for the code CRNO"_s};
-        QTest::newRow("a letter of another key")
-            << u"欲 C-1 K-1 N-1 O-1\n北 L-1 M-1 P-1\n"_s << QStringList{u"欲: K-1 is not on the key of R (CRNO)"_s};
-        QTest::newRow("a letter the key lacks")
-            << u"欲 C-1 R-1 N-3 O-1\n"_s << QStringList{u"欲: there is no Tamlo letter N-3"_s};
-    }
-
-    void spellingsAgreeWithTheDictionary()
-    {
-        QFETCH(QString, spellings);
-        QFETCH(QStringList, faults);
-        static const QHash<QString, QString> cangjie = unihanField(QStringLiteral(TUTOR_KCANGJIE_FILE), "kCangjie");
-        QVERIFY2(cangjie.size() > 20000, "the dictionary's Cangjie codes are missing");
-        QString error;
-        const auto fixture = spellings.isEmpty() ? m_spellings : Spellings::parse(spellings, u"f"_s, &error);
-        QVERIFY2(fixture, qPrintable(error));
-        QCOMPARE(disagreements(*fixture, *m_alphabet, cangjie), faults);
     }
 
     // Each worked example spells its whole phrase, character after character, and

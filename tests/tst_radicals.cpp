@@ -1,5 +1,5 @@
 // The radical tables and the demonstration: the list of radicals against the
-// dictionary and the Kangxi radicals, every group on its page, every form in the
+// spellings and the Kangxi radicals, every group on its page, every form in the
 // font, the chart fragments against the charts, and faults named with their place.
 
 #include "alphabet.h"
@@ -27,13 +27,6 @@ QString character(char32_t code)
     return QString::fromUcs4(&code, 1);
 }
 
-// The code a part of a character takes: the whole code up to three letters, else
-// the first, the second and the last.
-QString componentCode(const QString &code)
-{
-    return code.size() <= 3 ? code : code.left(2) + code.back();
-}
-
 } // namespace
 
 class TestRadicals : public QObject
@@ -44,13 +37,14 @@ class TestRadicals : public QObject
     std::optional<Alphabet> m_alphabet;
     std::optional<ChartBook> m_charts;
     std::optional<PageBook> m_book;
-    QHash<QString, QString> m_cangjie;
+    std::optional<Spellings> m_spellings;
 
     // A book of one page file, with the data the whole program draws pages with.
     std::optional<PageBook> bookOf(const QString &text, const QString &fileName, QString *error) const
     {
         auto book = PageBook::parse(text, fileName, error);
         if (book) {
+            book->setSpellings(*m_spellings);
             book->setCharts(*m_charts);
             book->setRadicals(*m_radicals);
         }
@@ -67,15 +61,13 @@ private slots:
         QVERIFY2(m_alphabet, qPrintable(error));
         m_charts = ChartBook::load(QStringLiteral(TUTOR_CHARTS_DIR), &error);
         QVERIFY2(m_charts, qPrintable(error));
-        const auto spellings = Spellings::load(QStringLiteral(TUTOR_SPELLINGS_FILE), &error);
-        QVERIFY2(spellings, qPrintable(error));
+        m_spellings = Spellings::load(QStringLiteral(TUTOR_SPELLINGS_FILE), &error);
+        QVERIFY2(m_spellings, qPrintable(error));
         m_book = PageBook::load(QStringLiteral(TUTOR_PAGES_DIR), &error);
         QVERIFY2(m_book, qPrintable(error));
-        m_book->setSpellings(*spellings);
+        m_book->setSpellings(*m_spellings);
         m_book->setCharts(*m_charts);
         m_book->setRadicals(*m_radicals);
-        m_cangjie = unihanField(QStringLiteral(TUTOR_KCANGJIE_FILE), "kCangjie");
-        QVERIFY2(m_cangjie.size() > 20000, "the dictionary's Cangjie codes are missing");
     }
 
     // The pages with their charts and list of radicals, and the list's letters.
@@ -86,73 +78,35 @@ private slots:
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
     }
 
-    // The keys of a form's letters are its code. Where the form is a character
-    // they agree with the dictionary, but for the forms listed here, each with its
-    // reason in the list's file; those, and the forms the dictionary lacks, stand
-    // with a character whose code begins or ends with theirs.
-    void lettersAgreeWithTheDictionary()
+    // Every form takes its letters from the spellings, three at most; a fixture
+    // shows the faults, an empty list none.
+    void formsTakeTheirSpellings_data()
     {
-        const QSet<QString> differ{// Typed alone after 難 (X); inside a character, the letter after it.
-                                   u"丨 L"_s, u"丶 I"_s, u"亅 N"_s, u"亠 Y"_s, u"亻 O"_s, u"冂 B"_s, u"冖 B"_s,
-                                   u"勹 P"_s, u"宀 J"_s, u"广 I"_s, u"忄 P"_s, u"扌 Q"_s, u"氵 E"_s, u"灬 F"_s,
-                                   u"艹 T"_s, u"辶 Y"_s, u"疒 K"_s, u"衤 L"_s,
-                                   // 丿 is 竹 inside a character; 囗 round a character is 田.
-                                   u"丿 H"_s, u"囗 W"_s,
-                                   // At the head of a character, the first and the last letter.
-                                   u"糹 VF"_s, u"罒 WL"_s, u"覀 MW"_s};
-        QSet<QString> used;
-        for (const RadicalForm &f : m_radicals->forms()) {
-            const QString id = f.form + u' ' + f.code();
-            const QString where = m_radicals->file() + u':' + QString::number(f.line) + u": " + id;
-            const QString dictionary = m_cangjie.value(f.form);
-            if (differ.contains(id)) {
-                QVERIFY2(!dictionary.isEmpty() && componentCode(dictionary) != f.code(),
-                         qPrintable(where + u" agrees with the dictionary after all"));
-                used << id;
-            } else if (!dictionary.isEmpty()) {
-                QVERIFY2(componentCode(dictionary) == f.code(),
-                         qPrintable(where + u": the dictionary gives " + dictionary));
-            }
-            if (differ.contains(id) || dictionary.isEmpty())
-                QVERIFY2(!f.example.isEmpty(), qPrintable(where + u" needs a character it stands in"));
-            if (!f.example.isEmpty()) {
-                const QString code = m_cangjie.value(f.example);
-                QVERIFY2(code.startsWith(f.code()) || code.endsWith(f.code()),
-                         qPrintable(where + u": " + f.example + u" is " + code));
-            }
-        }
-        QCOMPARE(used, differ);
+        QTest::addColumn<QString>("spellings");
+        QTest::addColumn<QStringList>("faults");
+        const QString shapes = u"shape 口 K-1 SK:口\nshape 人 C-1 SC:人\n"_s;
+        QTest::newRow("the program's own") << QString() << QStringList();
+        QTest::newRow("spelled") << shapes + u"口 口\n吹 口 人\n"_s << QStringList();
+        QTest::newRow("a form not spelled")
+            << shapes + u"口 口\n"_s << QStringList{u"radicals.txt:4: 吹 has no spelling in spellings.txt"_s};
+        QTest::newRow("four shapes") << shapes + u"口 口\n吹 口 人 口 人\n"_s
+                                     << QStringList{u"radicals.txt:4: 吹 is spelled with more than three shapes"_s};
     }
 
-    // A form the worked examples spell as a character is spelled alike, its part's
-    // letters taken from theirs.
-    void formsSpelledAsTheWorkedExamples()
+    void formsTakeTheirSpellings()
     {
+        QFETCH(QString, spellings);
+        QFETCH(QStringList, faults);
         QString error;
-        const auto spellings = Spellings::load(QStringLiteral(TUTOR_SPELLINGS_FILE), &error);
-        QVERIFY2(spellings, qPrintable(error));
-        int compared = 0;
-        for (const RadicalForm &f : m_radicals->forms()) {
-            const QStringList *theirs = spellings->letters(f.form);
-            if (!theirs)
-                continue;
-            const QStringList part =
-                theirs->size() <= 3 ? *theirs : QStringList{(*theirs)[0], (*theirs)[1], theirs->back()};
-            QVERIFY2(part == f.letters, qPrintable(f.form + u": " + f.letters.join(u' ') + u", the worked examples: " +
-                                                   theirs->join(u' ')));
-            ++compared;
-        }
-        QVERIFY(compared > 0);
-    }
-
-    // Every letter named is one of its key's Tamlo letters.
-    void lettersExistOnTheirKeys()
-    {
-        QCOMPARE(m_radicals->check(*m_alphabet), QStringList());
-        QString error;
-        const auto list = RadicalList::parse(u"strokes 1\n一 M-1\n丨 L-4\n"_s, u"radicals.txt"_s, &error);
+        auto list = spellings.isEmpty() ? m_radicals
+                                        : RadicalList::parse(u"strokes 3\n口\n\n吹\n"_s, u"radicals.txt"_s, &error);
         QVERIFY2(list, qPrintable(error));
-        QCOMPARE(list->check(*m_alphabet), QStringList{u"radicals.txt:3: 丨: there is no Tamlo letter L-4"_s});
+        const auto spelled = spellings.isEmpty() ? m_spellings : Spellings::parse(spellings, u"spellings.txt"_s, &error);
+        QVERIFY2(spelled, qPrintable(error));
+        QCOMPARE(list->spell(*spelled), faults);
+        for (const RadicalForm &f : list->forms())
+            if (const QStringList *letters = spelled->letters(f.form); letters && letters->size() <= 3)
+                QCOMPARE(f.letters, *letters);
     }
 
     // The Kangxi radicals stand in the stroke groups of the Kangxi dictionary, and
@@ -346,16 +300,13 @@ private slots:
         QTest::addColumn<int>("line");
         QTest::addColumn<QString>("what");
         const QString page = u"page DMA\n"_s;
-        QTest::newRow("letter not a Tamlo letter")
-            << u"radicals.txt"_s << u"strokes 1\n一 M1\n"_s << 2 << u"\"M1\" is not a Tamlo letter"_s;
-        QTest::newRow("four letters") << u"radicals.txt"_s << u"strokes 4\n片 L-1 L-1 M-1 L-1\n"_s << 2
-                                      << u"片 is spelled with one to three Tamlo letters"_s;
-        QTest::newRow("a form twice") << u"radicals.txt"_s << u"strokes 1\n一 M-1\n一 M-1\n"_s << 3
-                                      << u"一 is listed twice"_s;
-        QTest::newRow("groups out of order") << u"radicals.txt"_s << u"strokes 2\n二 M-1 M-1\nstrokes 1\n"_s << 3
+        QTest::newRow("letters beside a form") << u"radicals.txt"_s << u"strokes 1\n一 M-1\n"_s << 2
+                                               << u"一: a form stands alone on its line; its letters are in the spellings"_s;
+        QTest::newRow("a form twice") << u"radicals.txt"_s << u"strokes 1\n一\n一\n"_s << 3 << u"一 is listed twice"_s;
+        QTest::newRow("groups out of order") << u"radicals.txt"_s << u"strokes 2\n二\nstrokes 1\n"_s << 3
                                              << u"the groups go up in stroke count"_s;
         QTest::newRow("a form before its group")
-            << u"radicals.txt"_s << u"一 M-1\n"_s << 1 << u"before the first \"strokes\" line"_s;
+            << u"radicals.txt"_s << u"一\n"_s << 1 << u"before the first \"strokes\" line"_s;
         QTest::newRow("a letter its chart lacks") << u"DMA.txt"_s << page + u"fragment Show_T T-3 0 0 200 60\n"
                                                   << 2 << u"Show_T has no entries of T-3"_s;
         QTest::newRow("more rows than the chart") << u"DMA.txt"_s << page + u"fragment Show_T T-1 0 0 200 60 rows=2\n"

@@ -894,7 +894,7 @@ QStringList PageBook::check(const Alphabet &alphabet, StrokeOutlines &outlines) 
                                               .arg(i);
         }
     }
-    faults << m_radicals.check(alphabet);
+    faults << m_radicalFaults << m_radicals.check(alphabet);
     return faults;
 }
 

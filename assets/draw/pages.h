@@ -174,10 +174,15 @@ public:
     void setSpellings(Spellings spellings) { m_spellings = std::move(spellings); }
     const Spellings &spellings() const { return m_spellings; }
     // The charts that "fragment" elements show entries of, and the list of
-    // radicals that "radicals" elements lay out.
+    // radicals that "radicals" elements lay out (set after the spellings, which
+    // give each form its letters).
     void setCharts(ChartBook charts) { m_charts = std::move(charts); }
     const ChartBook &charts() const { return m_charts; }
-    void setRadicals(RadicalList radicals) { m_radicals = std::move(radicals); }
+    void setRadicals(RadicalList radicals)
+    {
+        m_radicals = std::move(radicals);
+        m_radicalFaults = m_radicals.spell(m_spellings);
+    }
     const RadicalList &radicals() const { return m_radicals; }
 
     // Draws the named page in its own coordinates over (0, 0, width, height).
@@ -196,6 +201,7 @@ private:
     Spellings m_spellings;
     ChartBook m_charts;
     RadicalList m_radicals;
+    QStringList m_radicalFaults; // forms the spellings lack
     mutable std::map<QString, QImage> m_shownPages;
 };
 

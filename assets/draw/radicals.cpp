@@ -1,6 +1,7 @@
 #include "radicals.h"
 
 #include "alphabet.h"
+#include "spellings.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -8,14 +9,6 @@
 #include <set>
 
 namespace tutor::assets {
-
-QString RadicalForm::code() const
-{
-    QString code;
-    for (const QString &id : letters)
-        code += id.front();
-    return code;
-}
 
 std::optional<RadicalList> RadicalList::load(const QString &path, QString *error)
 {
@@ -29,7 +22,6 @@ std::optional<RadicalList> RadicalList::load(const QString &path, QString *error
 
 std::optional<RadicalList> RadicalList::parse(const QString &text, const QString &fileName, QString *error)
 {
-    static const QRegularExpression letterId(QStringLiteral("^[A-Z]-[1-9]$"));
     const auto oneCharacter = [](const QString &s) {
         return (s.size() == 1 || (s.size() == 2 && s[0].isHighSurrogate())) && !s[0].isSpace() &&
                s[0].unicode() >= 0x2000;
@@ -79,20 +71,9 @@ std::optional<RadicalList> RadicalList::parse(const QString &text, const QString
             return fail(QStringLiteral("\"%1\" is not one character").arg(form.form));
         if (!seen.insert(form.form).second)
             return fail(QStringLiteral("%1 is listed twice").arg(form.form));
-        if (!words.isEmpty() && words.back() == u"in")
-            return fail(QStringLiteral("\"in\" needs the character the form stands in"));
-        if (words.size() >= 2 && words[words.size() - 2] == u"in") {
-            form.example = words.takeLast();
-            words.removeLast();
-            if (!oneCharacter(form.example))
-                return fail(QStringLiteral("\"%1\" is not one character").arg(form.example));
-        }
-        if (words.isEmpty() || words.size() > 3)
-            return fail(QStringLiteral("%1 is spelled with one to three Tamlo letters").arg(form.form));
-        for (const QString &id : words)
-            if (!letterId.match(id).hasMatch())
-                return fail(QStringLiteral("\"%1\" is not a Tamlo letter such as A-1").arg(id));
-        form.letters = words;
+        if (!words.isEmpty())
+            return fail(QStringLiteral("%1: a form stands alone on its line; its letters are in the spellings")
+                            .arg(form.form));
         partEmpty = false;
         list.m_forms.push_back(std::move(form));
     }
@@ -115,6 +96,21 @@ int RadicalList::parts(int strokes) const
         if (f.strokes == strokes)
             parts = std::max(parts, f.part);
     return parts;
+}
+
+QStringList RadicalList::spell(const Spellings &spellings)
+{
+    QStringList faults;
+    for (RadicalForm &f : m_forms) {
+        const QStringList *letters = spellings.letters(f.form);
+        const QString where = m_file + u':' + QString::number(f.line) + u": ";
+        if (!letters)
+            faults << where + QStringLiteral("%1 has no spelling in %2").arg(f.form, spellings.file());
+        else if (letters->size() > 3)
+            faults << where + QStringLiteral("%1 is spelled with more than three shapes").arg(f.form);
+        f.letters = letters ? *letters : QStringList();
+    }
+    return faults;
 }
 
 QStringList RadicalList::check(const Alphabet &alphabet) const

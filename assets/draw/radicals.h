@@ -9,20 +9,17 @@
 namespace tutor::assets {
 
 class Alphabet;
+class Spellings;
 
 // A radical or component of the tables of common radicals: the form, its stroke
-// count and the Tamlo letters that spell it, one for each of its code letters.
+// count and the Tamlo letters that spell it (from the spellings).
 struct RadicalForm
 {
     QString form;
     int strokes = 0;
     int part = 1;        // which page of its stroke-count group it stands on, from 1
-    QStringList letters; // "R-1", "B-4"
-    QString example;     // a character the form stands in; empty where none is given
+    QStringList letters; // "K-1", "B-4"
     int line = 0;        // in its file, from 1
-
-    // The code letters, the keys of its Tamlo letters: "BU" for B-4 U-1.
-    QString code() const;
 };
 
 // The radicals and components of the tables, grouped by stroke count, read from
@@ -40,6 +37,11 @@ public:
     std::vector<const RadicalForm *> group(int strokes, int part) const;
     // How many pages a stroke-count group runs over; 0 where the list has none of that count.
     int parts(int strokes) const;
+
+    // Takes every form's letters from the spellings; returns the faults, each as
+    // "file:line: what": a form without a spelling, or spelled with more than
+    // three shapes (a table stacks three at most).
+    QStringList spell(const Spellings &spellings);
 
     // Faults against the alphabet, each as "file:line: what": a letter it lacks.
     QStringList check(const Alphabet &alphabet) const;
