@@ -91,10 +91,10 @@ private slots:
             << head + u"char 十 10 10 40\nchar 冰 60 10 40 strokes=0-1@red strokes=6@blue\n"_s << QString()
             << u"Wk5.txt:3: 冰 has 6 strokes, no stroke 6"_s;
         const QString shapes = u"shape 口 K-1 SK:口\nshape 人 C-1 SC:人\nshape 八 C-1 SC:八\n"_s;
-        QTest::newRow("character without a spelling") << head + u"spell \"欲語\" 4 4 20\n"_s
-                                                      << shapes + u"欲 八 人 口\n"_s << u"Wk5.txt:2: 語 has no spelling"_s;
-        QTest::newRow("punctuation needs none") << head + u"spell \"欲，吹。\" 4 4 20\n"_s
-                                                << shapes + u"欲 八 人 口\n吹 口 人\n"_s << QString();
+        QTest::newRow("character without a spelling")
+            << head + u"spell \"欲語\" 4 4 20\n"_s << shapes + u"欲 八 人 口\n"_s << u"Wk5.txt:2: 語 has no spelling"_s;
+        QTest::newRow("punctuation needs none")
+            << head + u"spell \"欲，吹。\" 4 4 20\n"_s << shapes + u"欲 八 人 口\n吹 口 人\n"_s << QString();
         QTest::newRow("letter the alphabet lacks")
             << head + u"spell \"欲\" 4 4 20\n"_s << u"shape 口 K-1 SK:口\nshape 人 C-3 SC:人\n欲 人 口\n"_s
             << u"Wk5.txt:2: 欲 is spelled with C-3, which is no Tamlo letter"_s;

@@ -101,7 +101,8 @@ private slots:
         auto list = spellings.isEmpty() ? m_radicals
                                         : RadicalList::parse(u"strokes 3\n口\n\n吹\n"_s, u"radicals.txt"_s, &error);
         QVERIFY2(list, qPrintable(error));
-        const auto spelled = spellings.isEmpty() ? m_spellings : Spellings::parse(spellings, u"spellings.txt"_s, &error);
+        const auto spelled =
+            spellings.isEmpty() ? m_spellings : Spellings::parse(spellings, u"spellings.txt"_s, &error);
         QVERIFY2(spelled, qPrintable(error));
         QCOMPARE(list->spell(*spelled), faults);
         for (const RadicalForm &f : list->forms())
@@ -300,11 +301,12 @@ private slots:
         QTest::addColumn<int>("line");
         QTest::addColumn<QString>("what");
         const QString page = u"page DMA\n"_s;
-        QTest::newRow("letters beside a form") << u"radicals.txt"_s << u"strokes 1\n一 M-1\n"_s << 2
-                                               << u"一: a form stands alone on its line; its letters are in the spellings"_s;
+        QTest::newRow("letters beside a form")
+            << u"radicals.txt"_s << u"strokes 1\n一 M-1\n"_s << 2
+            << u"一: a form stands alone on its line; its letters are in the spellings"_s;
         QTest::newRow("a form twice") << u"radicals.txt"_s << u"strokes 1\n一\n一\n"_s << 3 << u"一 is listed twice"_s;
-        QTest::newRow("groups out of order") << u"radicals.txt"_s << u"strokes 2\n二\nstrokes 1\n"_s << 3
-                                             << u"the groups go up in stroke count"_s;
+        QTest::newRow("groups out of order")
+            << u"radicals.txt"_s << u"strokes 2\n二\nstrokes 1\n"_s << 3 << u"the groups go up in stroke count"_s;
         QTest::newRow("a form before its group")
             << u"radicals.txt"_s << u"一\n"_s << 1 << u"before the first \"strokes\" line"_s;
         QTest::newRow("a letter its chart lacks") << u"DMA.txt"_s << page + u"fragment Show_T T-3 0 0 200 60\n"

@@ -89,16 +89,17 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("fault");
         const QString shapes = u"shape 口 K-1 SK:口\nshape 人 C-1 SC:人\n"_s;
-        QTest::newRow("a shape not named") << shapes + u"# DM2\n欲 口 谷\n"_s << u"spellings.txt:4: 欲: there is no shape 谷"_s;
+        QTest::newRow("a shape not named")
+            << shapes + u"# DM2\n欲 口 谷\n"_s << u"spellings.txt:4: 欲: there is no shape 谷"_s;
         QTest::newRow("spelled twice") << shapes + u"吹 口 人\n吹 口\n"_s << u"spellings.txt:4: 吹 is spelled twice"_s;
         QTest::newRow("six shapes") << shapes + u"器 口 口 口 口 人 口\n"_s
                                     << u"spellings.txt:3: 器 is spelled with one to five shapes"_s;
-        QTest::newRow("not one character") << shapes + u"吹吹 口\n"_s
-                                           << u"spellings.txt:3: \"吹吹\" is not one character"_s;
+        QTest::newRow("not one character")
+            << shapes + u"吹吹 口\n"_s << u"spellings.txt:3: \"吹吹\" is not one character"_s;
         QTest::newRow("not a letter id") << u"shape 口 K1 SK:口\n"_s
                                          << u"spellings.txt:1: \"K1\" is not a Tamlo letter such as A-1"_s;
-        QTest::newRow("a shape named twice") << shapes + u"shape 口 R-1 SR:久\n"_s
-                                             << u"spellings.txt:3: the shape 口 is named twice"_s;
+        QTest::newRow("a shape named twice")
+            << shapes + u"shape 口 R-1 SR:久\n"_s << u"spellings.txt:3: the shape 口 is named twice"_s;
         QTest::newRow("a shape without a source")
             << u"shape 口 K-1\n"_s << u"spellings.txt:1: a shape needs its name, its letter and where it is attested"_s;
         QTest::newRow("reviewed without a reason")

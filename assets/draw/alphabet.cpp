@@ -7,6 +7,8 @@
 #include <QPainterPath>
 #include <QRegularExpression>
 
+#include <cmath>
+
 namespace tutor::assets {
 
 namespace {
@@ -152,8 +154,22 @@ std::vector<const TamloLetter *> Alphabet::lettersOf(QChar key) const
     return out;
 }
 
+namespace {
+thread_local std::vector<DrawnLetter> *t_recorder = nullptr;
+} // namespace
+
+void recordDrawnLetters(std::vector<DrawnLetter> *into)
+{
+    t_recorder = into;
+}
+
 void drawLetter(QPainter &painter, const TamloLetter &letter, const QRectF &box, const QColor &ink)
 {
+    if (t_recorder) {
+        const QTransform t = painter.deviceTransform();
+        t_recorder->push_back(
+            {letter, box, std::hypot(t.m11(), t.m12()), std::hypot(t.m21(), t.m22()), ink, t.mapRect(box)});
+    }
     const double scale = box.width() / kDesignBox;
     // The box as the device shows it decides the weights: two pixels at key-cap
     // size (18), one at the corner letters' size (9), lighter than a ninth of the
@@ -197,11 +213,20 @@ void drawLetter(QPainter &painter, const TamloLetter &letter, const QRectF &box,
         case LetterStroke::OpenDot: break; // drawn last, over every stroke
         }
     }
-    // Open dots: white squares outlined in black. In the smallest letters (a key's
-    // corner letters on a screen of few pixels) a dot would fill the strokes'
-    // gaps and turn a grid into a smudge, so there the letter shows its strokes only.
-    if (shown >= 12) {
-        const double side = std::max(3.0 / device, pen * 1.4);
+    // Open dots: white squares outlined in black. Where two of them would stand
+    // closer than about a dot and a third apart (every letter at a key's corner
+    // size, a grid of dots such as 日's until it is drawn large), they would fill
+    // the gaps between the strokes and turn the letter into a smudge: there the
+    // letter shows its strokes only.
+    const double side = std::max(3.0 / device, pen * 1.4);
+    double closest = kDesignBox;
+    for (std::size_t i = 0; i < letter.strokes.size(); ++i)
+        for (std::size_t j = i + 1; j < letter.strokes.size(); ++j)
+            if (letter.strokes[i].kind == LetterStroke::OpenDot && letter.strokes[j].kind == LetterStroke::OpenDot) {
+                const QPointF d = letter.strokes[i].points[0] - letter.strokes[j].points[0];
+                closest = std::min(closest, std::hypot(d.x(), d.y()));
+            }
+    if (shown >= 12 && closest * scale >= side * 1.3) {
         painter.setPen(QPen(Qt::black, std::max(1.0 / device, pen / 2.5)));
         painter.setBrush(Qt::white);
         for (const LetterStroke &s : letter.strokes)

@@ -53,4 +53,19 @@ private:
 // outlined in black whatever the ink.
 void drawLetter(QPainter &painter, const TamloLetter &letter, const QRectF &box, const QColor &ink);
 
+// A letter as drawLetter drew it: enough to draw it again exactly, alone.
+struct DrawnLetter
+{
+    TamloLetter letter; // as drawn: without its open dots where it was drawn bare
+    QRectF box;         // in the painter's coordinates
+    double scaleX = 1;  // what the painter's transformation made of them
+    double scaleY = 1;
+    QColor ink;
+    QRectF shown; // the box in the device's pixels
+};
+
+// While set, every letter drawLetter draws on this thread is added to the list;
+// null stops it. For checks of what pictures show.
+void recordDrawnLetters(std::vector<DrawnLetter> *into);
+
 } // namespace tutor::assets

@@ -25,9 +25,9 @@ const QColor kOrange(0xFF, 0x80, 0x00);
 constexpr double kBand = 3; // a card's frame colour inside its outline, as on the charts
 
 // The letters under a form stand a little apart; the badge is narrower than a form's cell.
-constexpr double kLetterShare = 0.5; // a Tamlo letter's size, as a share of the form's
-constexpr double kLetterStep = 1.1;  // from one stacked letter to the next, in letter sizes
-constexpr double kLeastSize = 8;     // the smallest forms a radical table draws
+constexpr double kLetterShare = 0.62; // a Tamlo letter's size, as a share of the form's
+constexpr double kLetterStep = 1.1;   // from one stacked letter to the next, in letter sizes
+constexpr double kLeastSize = 8;      // the smallest forms a radical table draws
 
 QRectF insideOf(const QRectF &card)
 {

@@ -72,8 +72,8 @@ std::optional<RadicalList> RadicalList::parse(const QString &text, const QString
         if (!seen.insert(form.form).second)
             return fail(QStringLiteral("%1 is listed twice").arg(form.form));
         if (!words.isEmpty())
-            return fail(QStringLiteral("%1: a form stands alone on its line; its letters are in the spellings")
-                            .arg(form.form));
+            return fail(
+                QStringLiteral("%1: a form stands alone on its line; its letters are in the spellings").arg(form.form));
         partEmpty = false;
         list.m_forms.push_back(std::move(form));
     }

@@ -227,12 +227,12 @@ QStringList Spellings::check(const Alphabet &alphabet) const
     QStringList faults;
     for (const auto &[name, shape] : m_shapes)
         if (!alphabet.letter(shape.letter))
-            faults << place(m_file, shape.line) + QStringLiteral("%1: there is no Tamlo letter %2").arg(name, shape.letter);
+            faults << place(m_file, shape.line) +
+                          QStringLiteral("%1: there is no Tamlo letter %2").arg(name, shape.letter);
     return faults;
 }
 
-QStringList Spellings::attestationFaults(const ChartBook &charts, const PageBook &pages,
-                                         StrokeOutlines &outlines) const
+QStringList Spellings::attestationFaults(const ChartBook &charts, const PageBook &pages, StrokeOutlines &outlines) const
 {
     QStringList faults;
     for (const auto &[name, shape] : m_shapes) {
@@ -294,9 +294,9 @@ QStringList Spellings::attestationFaults(const ChartBook &charts, const PageBook
                 });
             });
             if (!holds)
-                faults << where +
-                              (marked ? QStringLiteral("%1's part on %2 is not %3").arg(entry->character, at[0], name)
-                                      : QStringLiteral("%1 on %2 has no %3 in it").arg(entry->character, at[0], name));
+                faults << where + (marked
+                                       ? QStringLiteral("%1's part on %2 is not %3").arg(entry->character, at[0], name)
+                                       : QStringLiteral("%1 on %2 has no %3 in it").arg(entry->character, at[0], name));
         }
     }
     return faults;
