@@ -102,42 +102,37 @@ private slots:
     }
 
     // The pages and the letters they teach with; "*" stands for every letter the
-    // page draws. A page whose letters are known to be too small says why.
+    // page draws.
     void toldApartAtScaleOne_data()
     {
         QTest::addColumn<QString>("page");
         QTest::addColumn<QStringList>("letters");
-        QTest::addColumn<QString>("known");
         for (int i = 1; i <= 11; ++i)
             QTest::newRow(qPrintable(u"HD"_s + QString::number(i)))
-                << u"HD"_s + QString::number(i) << QStringList{u"*"_s} << QString();
+                << u"HD"_s + QString::number(i) << QStringList{u"*"_s};
         for (int i = 4; i <= 9; ++i)
             QTest::newRow(qPrintable(u"Image"_s + QString::number(i)))
-                << u"Image"_s + QString::number(i) << QStringList{u"*"_s} << QString();
-        QTest::newRow("Image11") << u"Image11"_s << QStringList{u"I-2"_s, u"J-2"_s, u"L-2"_s, u"M-2"_s}
-                                 << u"the enlarged key caps' corner letters"_s;
-        QTest::newRow("Image13") << u"Image13"_s << QStringList{u"S-3"_s, u"L-3"_s} << QString();
-        QTest::newRow("Image14") << u"Image14"_s << QStringList{u"C-1"_s, u"C-2"_s} << QString();
+                << u"Image"_s + QString::number(i) << QStringList{u"*"_s};
+        QTest::newRow("Image11") << u"Image11"_s << QStringList{u"I-2"_s, u"J-2"_s, u"L-2"_s, u"M-2"_s};
+        QTest::newRow("Image13") << u"Image13"_s << QStringList{u"S-3"_s, u"L-3"_s};
+        QTest::newRow("Image14") << u"Image14"_s << QStringList{u"C-1"_s, u"C-2"_s};
         QTest::newRow("Image15") << u"Image15"_s
-                                 << QStringList{u"C-1"_s, u"C-2"_s, u"F-2"_s, u"E-2"_s, u"S-2"_s, u"D-2"_s}
-                                 << QString();
-        QTest::newRow("Image19") << u"Image19"_s << QStringList{u"B-4"_s, u"B-2"_s, u"Y-3"_s}
-                                 << u"the enlarged key caps' corner letters"_s;
-        QTest::newRow("Wk17") << u"Wk17"_s << QStringList{u"*"_s} << QString();
-        QTest::newRow("Wk18") << u"Wk18"_s << QStringList{u"*"_s} << QString();
-        QTest::newRow("Wk19") << u"Wk19"_s << QStringList{u"*"_s} << QString();
-        QTest::newRow("Wk21") << u"Wk21"_s << QStringList{u"B-4"_s, u"B-2"_s, u"O-3"_s} << QString();
-        QTest::newRow("Wk22") << u"Wk22"_s << QStringList{u"L-3"_s, u"S-3"_s} << QString();
+                                 << QStringList{u"C-1"_s, u"C-2"_s, u"F-2"_s, u"E-2"_s, u"S-2"_s, u"D-2"_s};
+        QTest::newRow("Image19") << u"Image19"_s << QStringList{u"B-4"_s, u"B-2"_s, u"Y-3"_s};
+        QTest::newRow("Wk17") << u"Wk17"_s << QStringList{u"*"_s};
+        QTest::newRow("Wk18") << u"Wk18"_s << QStringList{u"*"_s};
+        QTest::newRow("Wk19") << u"Wk19"_s << QStringList{u"*"_s};
+        QTest::newRow("Wk21") << u"Wk21"_s << QStringList{u"B-4"_s, u"B-2"_s, u"O-3"_s};
+        QTest::newRow("Wk22") << u"Wk22"_s << QStringList{u"L-3"_s, u"S-3"_s};
         for (int i = 2; i <= 13; ++i)
             QTest::newRow(qPrintable(u"DM"_s + QString::number(i)))
-                << u"DM"_s + QString::number(i) << QStringList{u"*"_s} << QString();
+                << u"DM"_s + QString::number(i) << QStringList{u"*"_s};
     }
 
     void toldApartAtScaleOne()
     {
         QFETCH(QString, page);
         QFETCH(QStringList, letters);
-        QFETCH(QString, known);
         const Picture *picture = pictureFor(page.toStdString());
         QVERIFY(picture);
         std::vector<DrawnLetter> drawn;
@@ -187,8 +182,6 @@ private slots:
         for (const QString &id : letters)
             QVERIFY2(id == u"*" || seen.contains(id), qPrintable(page + u" draws no " + id));
         QVERIFY2(!seen.isEmpty(), qPrintable(page + u" draws no letter"));
-        if (!known.isEmpty())
-            QEXPECT_FAIL("", qPrintable(u"still too small: "_s + known), Continue);
         QVERIFY2(faults.isEmpty(), qPrintable(page + u": " + faults.join(u"; ")));
     }
 };

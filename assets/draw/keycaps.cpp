@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+
 namespace tutor::assets {
 
 namespace {
@@ -30,7 +32,7 @@ Corners cornersOf(QChar key)
 
 } // namespace
 
-void paintKeyCap(QPainter &p, QChar key, const Alphabet &alphabet, const DrawingFonts &fonts)
+void paintKeyCap(QPainter &p, QChar key, const Alphabet &alphabet, const DrawingFonts &fonts, double corner, int latin)
 {
     const KeyColours colours = coloursOf(key);
     p.fillRect(QRect(0, 0, 50, 65), Qt::black);
@@ -64,18 +66,22 @@ void paintKeyCap(QPainter &p, QChar key, const Alphabet &alphabet, const Drawing
     if (!letters.empty())
         drawLetter(p, *letters.front(), QRectF(18, 19, 18, 18), Qt::black);
     const Corners corners = cornersOf(key);
+    // Each corner letter keeps its corner of the face; a larger one grows inwards.
+    corner = std::clamp(corner, 9.0, 12.0);
+    const double grow = corner - 9;
     const auto small = [&](int number, QPointF topLeft) {
         if (number > 0 && number <= int(letters.size()))
-            drawLetter(p, *letters[std::size_t(number - 1)], QRectF(topLeft, QSizeF(9, 9)), Qt::black);
+            drawLetter(p, *letters[std::size_t(number - 1)], QRectF(topLeft, QSizeF(corner, corner)), Qt::black);
     };
-    small(corners.topLeft, {12, 6});
-    small(corners.topRight, {33, 6});
-    small(corners.bottomLeft, {12, 43});
+    small(corners.topLeft, {12 - grow / 3, 6 - grow / 3});
+    small(corners.topRight, {33 - grow * 2 / 3, 6 - grow / 3});
+    small(corners.bottomLeft, {12 - grow / 3, 43 - grow * 2 / 3});
 
     // The Latin letter in the Ming font's thin serif capitals.
     p.setPen(Qt::black);
-    p.setFont(fonts.mingFont(15));
-    drawText(p, QRectF(26, 39, 17, 15), Qt::AlignRight | Qt::AlignBottom, QString(key));
+    latin = std::clamp(latin, 15, 21);
+    p.setFont(fonts.mingFont(latin));
+    drawText(p, QRectF(43 - latin - 2, 54 - latin, latin + 2, latin), Qt::AlignRight | Qt::AlignBottom, QString(key));
 }
 
 } // namespace tutor::assets

@@ -412,7 +412,10 @@ private:
         m_p.save();
         m_p.translate(box.topLeft());
         m_p.scale(box.width() / 50, box.height() / 65);
-        paintKeyCap(m_p, k, plain ? none : m_in.alphabet, m_in.fonts);
+        // A cap of its own on a page teaches its letters: its corner letters, or
+        // the Latin letter of a cap without them, are drawn larger than on the
+        // letter keys; the miniature keyboard's caps are the keys'.
+        paintKeyCap(m_p, k, plain ? none : m_in.alphabet, m_in.fonts, cutOut ? 12 : 9, cutOut && plain ? 21 : 15);
         if (plain) {
             // Alone on the cap, the main letter takes the room of the corner letters.
             const auto letters = m_in.alphabet.lettersOf(k);
