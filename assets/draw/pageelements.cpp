@@ -458,16 +458,30 @@ private:
         QTransform place;
         place.translate(e.box.left(), e.box.top());
         place.scale(e.box.width(), e.box.height());
-        for (int i = 0; i < int(strokes->size()); ++i) {
-            QColor colour = e.colour;
-            for (const StrokeColour &s : e.strokeColours)
-                if (std::find(s.strokes.begin(), s.strokes.end(), i) != s.strokes.end())
-                    colour = s.colour;
-            // The outlines are slender; thickened as a hairline round each would,
-            // they keep small characters legible.
-            m_p.setBrush(colour);
-            fillThickened(m_p, (*strokes)[std::size_t(i)], place, std::min(0.6, e.box.width() / 24) * deviceScale(m_p));
-        }
+        // The outlines are slender; thickened as a hairline round each would,
+        // they keep small characters legible. The strokes in question, in their
+        // own colour, are thickened more and drawn last, over the rest: a single
+        // short stroke marked inside a busy character still shows.
+        const double hairline = std::min(0.6, e.box.width() / 24) * deviceScale(m_p);
+        for (const bool marked : {false, true})
+            for (int i = 0; i < int(strokes->size()); ++i) {
+                QColor colour = e.colour;
+                for (const StrokeColour &s : e.strokeColours)
+                    if (std::find(s.strokes.begin(), s.strokes.end(), i) != s.strokes.end())
+                        colour = s.colour;
+                if ((colour != e.colour) != marked)
+                    continue;
+                m_p.setBrush(colour);
+                const QPainterPath &stroke = (*strokes)[std::size_t(i)];
+                // Half of 2.5 hairlines on every side in small characters, less in
+                // large ones, whose marked strokes show by their size.
+                const double shown = e.box.width() * deviceScale(m_p);
+                const double h = hairline * std::clamp(40 / shown, 0.5, 1.25);
+                if (marked)
+                    fillCopies(m_p, stroke, place, {QPointF(-h, -h), QPointF(h, -h), QPointF(-h, h), QPointF(h, h)});
+                else
+                    fillThickened(m_p, stroke, place, hairline);
+            }
     }
 
     // Latin words in Chinese text are set in the sans face, a little smaller.
