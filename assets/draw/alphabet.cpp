@@ -214,7 +214,7 @@ void drawLetter(QPainter &painter, const TamloLetter &letter, const QRectF &box,
         }
     }
     // Open dots: white squares outlined in black. Where two of them would stand
-    // closer than about a dot and a third apart (every letter at a key's corner
+    // closer than about a dot and a half apart (every letter at a key's corner
     // size, a grid of dots such as 日's until it is drawn large), they would fill
     // the gaps between the strokes and turn the letter into a smudge: there the
     // letter shows its strokes only.
@@ -226,7 +226,7 @@ void drawLetter(QPainter &painter, const TamloLetter &letter, const QRectF &box,
                 const QPointF d = letter.strokes[i].points[0] - letter.strokes[j].points[0];
                 closest = std::min(closest, std::hypot(d.x(), d.y()));
             }
-    if (shown >= 12 && closest * scale >= side * 1.3) {
+    if (shown >= 12 && closest * scale >= side * 1.6) {
         painter.setPen(QPen(Qt::black, std::max(1.0 / device, pen / 2.5)));
         painter.setBrush(Qt::white);
         for (const LetterStroke &s : letter.strokes)

@@ -459,25 +459,30 @@ private:
         place.translate(e.box.left(), e.box.top());
         place.scale(e.box.width(), e.box.height());
         // The outlines are slender; thickened as a hairline round each would,
-        // they keep small characters legible. The strokes in question, in their
-        // own colour, are thickened more and drawn last, over the rest: a single
-        // short stroke marked inside a busy character still shows.
+        // they keep small characters legible. A few strokes marked in their own
+        // colour are thickened more and drawn last, over the rest, so that one
+        // short stroke inside a busy character still shows: half of 2.5
+        // hairlines on every side in small characters, less in large ones, whose
+        // marks show by their size. A character marked whole stays as it is.
         const double hairline = std::min(0.6, e.box.width() / 24) * deviceScale(m_p);
+        const int count = int(strokes->size());
+        std::vector<QColor> colours(std::size_t(count), e.colour);
+        int marks = 0;
+        for (int i = 0; i < count; ++i) {
+            for (const StrokeColour &s : e.strokeColours)
+                if (std::find(s.strokes.begin(), s.strokes.end(), i) != s.strokes.end())
+                    colours[std::size_t(i)] = s.colour;
+            marks += colours[std::size_t(i)] != e.colour;
+        }
+        const bool few = marks > 0 && marks <= std::max(2, count / 4);
+        const double h = hairline * std::clamp(40 / (e.box.width() * deviceScale(m_p)), 0.5, 1.25);
         for (const bool marked : {false, true})
-            for (int i = 0; i < int(strokes->size()); ++i) {
-                QColor colour = e.colour;
-                for (const StrokeColour &s : e.strokeColours)
-                    if (std::find(s.strokes.begin(), s.strokes.end(), i) != s.strokes.end())
-                        colour = s.colour;
-                if ((colour != e.colour) != marked)
+            for (int i = 0; i < count; ++i) {
+                if ((colours[std::size_t(i)] != e.colour) != marked)
                     continue;
-                m_p.setBrush(colour);
+                m_p.setBrush(colours[std::size_t(i)]);
                 const QPainterPath &stroke = (*strokes)[std::size_t(i)];
-                // Half of 2.5 hairlines on every side in small characters, less in
-                // large ones, whose marked strokes show by their size.
-                const double shown = e.box.width() * deviceScale(m_p);
-                const double h = hairline * std::clamp(40 / shown, 0.5, 1.25);
-                if (marked)
+                if (marked && few)
                     fillCopies(m_p, stroke, place, {QPointF(-h, -h), QPointF(h, -h), QPointF(-h, h), QPointF(h, h)});
                 else
                     fillThickened(m_p, stroke, place, hairline);
