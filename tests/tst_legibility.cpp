@@ -119,6 +119,9 @@ private slots:
         QTest::newRow("Image15") << u"Image15"_s
                                  << QStringList{u"C-1"_s, u"C-2"_s, u"F-2"_s, u"E-2"_s, u"S-2"_s, u"D-2"_s};
         QTest::newRow("Image19") << u"Image19"_s << QStringList{u"B-4"_s, u"B-2"_s, u"Y-3"_s};
+        for (const int i : {12, 16, 17, 18, 20, 21, 22, 23})
+            QTest::newRow(qPrintable(u"Image"_s + QString::number(i)))
+                << u"Image"_s + QString::number(i) << QStringList{u"*"_s};
         QTest::newRow("Wk17") << u"Wk17"_s << QStringList{u"*"_s};
         QTest::newRow("Wk18") << u"Wk18"_s << QStringList{u"*"_s};
         QTest::newRow("Wk19") << u"Wk19"_s << QStringList{u"*"_s};

@@ -191,6 +191,71 @@ private slots:
         row("Image1", u"www.tamlo.example"_s);
     }
 
+    // The page buttons lie over the panel's right edge while a lesson, the drill,
+    // the demonstration or the radical tables are shown: nothing a page teaches
+    // with (a text, a letter, a key cap, a character, an arrow) may lie beneath them.
+    void nothingTaughtLiesUnderThePageButtons()
+    {
+        const QRectF buttons[] = {{540, 72, 33, 49}, {540, 160, 33, 49}};
+        QStringList faults;
+        for (const Picture &picture : catalogue()) {
+            const QString name = QString::fromLatin1(picture.name.data(), qsizetype(picture.name.size()));
+            if (picture.family != Family::Lesson1 && picture.family != Family::Lesson2 &&
+                picture.family != Family::Drill && picture.family != Family::Demonstration &&
+                picture.family != Family::RadicalTable)
+                continue;
+            if (name == u"DM1")
+                continue; // never shown
+            const Page *p = m_book->page(name);
+            if (!p)
+                continue; // a cover, drawn by code of its own
+            const double sx = 580.0 / p->size.width();
+            const double sy = 285.0 / p->size.height();
+            for (const PageElement &e : p->elements) {
+                QRectF r;
+                switch (e.kind) {
+                case PageElement::Letter:
+                case PageElement::Key:
+                case PageElement::Character: r = e.box; break;
+                case PageElement::Text: {
+                    if (e.vertical || e.points.empty())
+                        continue;
+                    double width = 0;
+                    for (const QChar c : e.text)
+                        width += c.unicode() < 0x2E80 ? 0.55 * e.size : e.size;
+                    int lines = 1;
+                    if (e.wrap > 0 && width > e.wrap) {
+                        lines = int(std::ceil(width / e.wrap));
+                        width = e.wrap;
+                    }
+                    const QPointF at = e.points.front();
+                    const double left = e.align == PageElement::Align::Left     ? at.x()
+                                        : e.align == PageElement::Align::Centre ? at.x() - width / 2
+                                                                                : at.x() - width;
+                    r = QRectF(left, at.y(), width, e.size + (lines - 1) * (e.leading > 0 ? e.leading : 1.25 * e.size));
+                    break;
+                }
+                case PageElement::Line: {
+                    if (e.arrow == PageElement::Arrow::None)
+                        continue;
+                    QPolygonF points(QList<QPointF>(e.points.begin(), e.points.end()));
+                    r = points.boundingRect().adjusted(-1, -1, 1, 1);
+                    break;
+                }
+                default: continue;
+                }
+                const QRectF shown(r.x() * sx, r.y() * sy, r.width() * sx, r.height() * sy);
+                for (const QRectF &b : buttons)
+                    if (shown.intersects(b))
+                        faults << u"%1:%2 reaches under a page button (%3 to %4 across)"_s.arg(p->file)
+                                      .arg(e.line)
+                                      .arg(shown.left(), 0, 'f', 0)
+                                      .arg(shown.right(), 0, 'f', 0);
+            }
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+    }
+
     void quotedTextsStandOnTheirPages()
     {
         QFETCH(QString, page);
