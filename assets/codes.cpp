@@ -3,10 +3,21 @@
 #include "codetable.h"
 
 #include <algorithm>
+#include <span>
 
 namespace tutor::assets {
 
 using namespace codetable;
+
+namespace {
+
+ChartMention mentionOf(const ChartEntry &e)
+{
+    const qsizetype letters = e.code[1] != 0 ? 2 : 1;
+    return {QLatin1Char(e.key), QString::fromLatin1(e.code, letters), e.secondForm};
+}
+
+} // namespace
 
 std::optional<CangjieCode> cangjieCode(char32_t character)
 {
@@ -33,10 +44,17 @@ std::vector<ChartMention> chartMentions(char32_t character)
     const ChartEntry *from = std::lower_bound(kChartEntries, end, character,
                                               [](const ChartEntry &e, char32_t c) { return e.character < c; });
     std::vector<ChartMention> out;
-    for (; from != end && from->character == character; ++from) {
-        const qsizetype letters = from->code[1] != 0 ? 2 : 1;
-        out.push_back({QLatin1Char(from->key), QString::fromLatin1(from->code, letters), from->secondForm});
-    }
+    for (; from != end && from->character == character; ++from)
+        out.push_back(mentionOf(*from));
+    return out;
+}
+
+std::vector<ChartEntryOf> chartEntries()
+{
+    std::vector<ChartEntryOf> out;
+    out.reserve(kChartEntryCount);
+    for (const ChartEntry &e : std::span(kChartEntries, kChartEntryCount))
+        out.push_back({e.character, mentionOf(e)});
     return out;
 }
 

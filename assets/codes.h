@@ -24,6 +24,15 @@ struct CangjieCode
     }
 };
 
+// The radical that a Quick code letter stands for ('A' ... 'Y'; 'X' is 難); none
+// for anything else.
+inline QChar quickRadical(QChar letter)
+{
+    constexpr char16_t radicals[] = u"日月金木水火土竹戈十大中一弓人心手口尸廿山女田難卜";
+    const int i = letter.unicode() - u'A';
+    return i >= 0 && i < 25 ? QChar(radicals[i]) : QChar();
+}
+
 // The dictionary's code of a character, built into the program; none for a code
 // point that has none (or is no character at all).
 std::optional<CangjieCode> cangjieCode(char32_t character);
@@ -37,8 +46,17 @@ struct ChartMention
     bool secondForm = false;
 };
 
+// Every conversion chart entry: the character, then as chartMentions gives it.
+struct ChartEntryOf
+{
+    char32_t character;
+    ChartMention mention;
+};
+
 // Every conversion chart entry of the character, by key; none for most characters.
 std::vector<ChartMention> chartMentions(char32_t character);
+// Every conversion chart entry, by character.
+std::vector<ChartEntryOf> chartEntries();
 
 // How many characters have a code, and the bytes the table takes in the program.
 std::size_t codedCharacterCount();

@@ -29,14 +29,6 @@ bool readStrokes(const QString &text, std::vector<int> &out)
 
 } // namespace
 
-QChar quickRadical(QChar letter)
-{
-    // The radicals of the Quick keyboard, A to Y.
-    static const QString radicals = QStringLiteral("日月金木水火土竹戈十大中一弓人心手口尸廿山女田難卜");
-    const int i = letter.unicode() - u'A';
-    return i >= 0 && i < radicals.size() ? radicals[i] : QChar();
-}
-
 std::optional<ChartBook> ChartBook::load(const QString &folder, QString *error)
 {
     ChartBook book;
@@ -94,8 +86,8 @@ std::optional<ChartBook> ChartBook::parse(const QString &text, const QString &fi
             return fail(n, QStringLiteral("\"%1\" before the first chart").arg(verb));
 
         if (verb == u"card") {
-            if (!chart->conversion || words.size() != 2 || (words[1] != u"left" && words[1] != u"right")
-                || (words[1] == u"left") != chart->cards.empty())
+            if (!chart->conversion || words.size() != 2 || (words[1] != u"left" && words[1] != u"right") ||
+                (words[1] == u"left") != chart->cards.empty())
                 return fail(n, QStringLiteral("a conversion chart has a left card, then a right card"));
             chart->cards.emplace_back();
             continue;
@@ -124,7 +116,8 @@ std::optional<ChartBook> ChartBook::parse(const QString &text, const QString &fi
         } else if (verb == u"letter") {
             const auto m = words.size() == 2 ? letterId.match(words[1]) : QRegularExpressionMatch();
             if (!m.hasMatch() || m.captured(1).at(0) != chart->key)
-                return fail(n, QStringLiteral("\"letter\" needs one of the key's letters, such as %1-1").arg(chart->key));
+                return fail(n,
+                            QStringLiteral("\"letter\" needs one of the key's letters, such as %1-1").arg(chart->key));
             card.letters.push_back({words[1], {}, false});
         } else if (verb == u"row") {
             if (card.letters.empty())
@@ -154,7 +147,7 @@ std::optional<ChartBook> ChartBook::parse(const QString &text, const QString &fi
                     if (letter.isEmpty())
                         continue;
                     entry.code += letter.at(0);
-                    entry.marks.push_back(letter.size() < 2 ? RadicalMark::None
+                    entry.marks.push_back(letter.size() < 2      ? RadicalMark::None
                                           : letter.at(1) == u'°' ? RadicalMark::Ring
                                                                  : RadicalMark::Square);
                 }
@@ -165,8 +158,8 @@ std::optional<ChartBook> ChartBook::parse(const QString &text, const QString &fi
                                            .arg(entry.character)
                                            .arg(entry.code.size())
                                            .arg(groups.size()));
-                    if (!readStrokes(groups[0].trimmed(), entry.first)
-                        || (groups.size() == 2 && !readStrokes(groups[1].trimmed(), entry.last)))
+                    if (!readStrokes(groups[0].trimmed(), entry.first) ||
+                        (groups.size() == 2 && !readStrokes(groups[1].trimmed(), entry.last)))
                         return fail(n, QStringLiteral("stroke numbers such as 0-3 or 0+5-7 expected"));
                 }
             } else {
@@ -174,8 +167,8 @@ std::optional<ChartBook> ChartBook::parse(const QString &text, const QString &fi
                     return fail(n, QStringLiteral("a letter-shape entry has no code"));
                 if (entry.recorded) {
                     const QString colour = parts.section(u' ', 0, 0);
-                    if ((colour != u"red" && colour != u"blue")
-                        || !readStrokes(parts.section(u' ', 1).trimmed(), entry.part))
+                    if ((colour != u"red" && colour != u"blue") ||
+                        !readStrokes(parts.section(u' ', 1).trimmed(), entry.part))
                         return fail(n, QStringLiteral("\"= red STROKES\" or \"= blue STROKES\" expected"));
                     entry.blue = colour == u"blue";
                 }

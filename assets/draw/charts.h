@@ -1,5 +1,7 @@
 #pragma once
 
+#include "codes.h"
+
 #include <QChar>
 #include <QString>
 
@@ -68,8 +70,5 @@ public:
 private:
     std::map<QString, Chart> m_charts;
 };
-
-// The radical that a Quick code letter stands for ('A' ... 'Y'; 'X' is 難).
-QChar quickRadical(QChar letter);
 
 } // namespace tutor::assets

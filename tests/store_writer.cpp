@@ -1,0 +1,50 @@
+// Writes tries to a store one by one, as the trainer does, for tst_store to kill in
+// the middle or to run beside a second copy of itself.
+//
+//   store_writer PATH COUNT NAME
+//
+// Appends COUNT tries (for ever when COUNT is negative), the i-th with focus "NAME:i",
+// and after each commit prints how many it has committed so far.
+
+#include "store.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+using tutor::training::Store;
+using tutor::training::Try;
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() != 4) {
+        std::fputs("usage: store_writer PATH COUNT NAME\n", stderr);
+        return 2;
+    }
+    const qint64 count = args.at(2).toLongLong();
+    Store store;
+    const auto opened = store.open(args.at(1));
+    if (!opened.ok || !opened.setAsideAs.isEmpty()) {
+        std::fprintf(stderr, "store_writer: %s\n", qPrintable(opened.message));
+        return 1;
+    }
+    for (qint64 i = 0; count < 0 || i < count; ++i) {
+        Try t;
+        t.shownAt = 1'700'000'000'000 + i;
+        t.character = char32_t(0x4E00 + i % 0x5200);
+        t.keys = u"AB"_s;
+        t.gaps = {int(i % 1000), 90};
+        t.right = i % 3 != 0;
+        t.focus = args.at(3) + u':' + QString::number(i);
+        if (!store.append(t)) {
+            std::fprintf(stderr, "store_writer: try %lld was not written\n", static_cast<long long>(i));
+            return 1;
+        }
+        std::printf("%lld\n", static_cast<long long>(i + 1));
+        std::fflush(stdout);
+    }
+    return 0;
+}

@@ -1,0 +1,656 @@
+// The learner's store: what goes in comes out, a file that is not ours is set aside
+// untouched, and neither a kill nor a second writer loses a committed try.
+
+#include "store.h"
+
+#include <QtSql>
+#include <QtTest>
+
+#include <map>
+#include <memory>
+#include <numeric>
+
+using namespace Qt::StringLiterals;
+using namespace tutor::training;
+
+namespace {
+
+// Ways to spoil the file before the store opens it.
+enum class Spoil {
+    RandomBytes,
+    Text,
+    HeaderThenNoise,
+    Truncated,
+    OverwrittenPage,
+    OurIdNoTables,
+    OurIdTableDropped,
+    OtherProgram,
+    OtherProgramsId,
+    OtherProgramWithLog,
+    OtherProgramMidWrite,
+    NewerVersion,
+    Empty,
+};
+
+QString line(const Try &t)
+{
+    QStringList gaps;
+    for (int g : t.gaps)
+        gaps << QString::number(g);
+    return u"%1 U+%2 %3 [%4] %5 slip %6 \"%7\""_s.arg(t.shownAt)
+        .arg(quint32(t.character), 4, 16, QChar(u'0'))
+        .arg(t.keys, gaps.join(u','), t.right ? u"right"_s : u"wrong"_s)
+        .arg(int(t.slip))
+        .arg(t.focus);
+}
+
+QStringList describe(const std::vector<Try> &tries)
+{
+    QStringList out;
+    for (const Try &t : tries)
+        out << line(t);
+    return out;
+}
+
+QStringList describeUnlocked(const QList<QPair<char32_t, qint64>> &unlocked)
+{
+    QStringList out;
+    for (const auto &[c, at] : unlocked)
+        out << u"U+%1 at %2"_s.arg(quint32(c), 4, 16, QChar(u'0')).arg(at);
+    return out;
+}
+
+// The i-th of a run of everyday tries.
+Try numbered(int i)
+{
+    return {.shownAt = 1'765'000'000'000 + i * 1500,
+            .character = char32_t(0x4E00 + i),
+            .keys = u"OMA"_s,
+            .gaps = {900 + i, 140, 120},
+            .right = i % 4 != 0,
+            .slip = i % 4 != 0 ? Slip::None : Slip::Neighbour,
+            .focus = i % 2 ? u"key:O"_s : QString()};
+}
+
+QByteArray contents(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool write(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+// Runs statements on the file through a connection of the test's own, as another
+// program would.
+bool runSql(const QString &path, const QStringList &statements, const QVariantList &values = {})
+{
+    static int made = 0;
+    const QString name = u"test-"_s + QString::number(++made);
+    bool ok = true;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, name);
+        db.setDatabaseName(path);
+        ok = db.open();
+        for (const QString &s : statements) {
+            QSqlQuery q(db);
+            ok = ok && q.prepare(s);
+            for (const QVariant &v : values)
+                q.addBindValue(v);
+            if (ok && !q.exec()) {
+                qWarning() << s << q.lastError().text();
+                ok = false;
+            }
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return ok;
+}
+
+QString quickCheck(const QString &path)
+{
+    const QString name = u"check"_s;
+    QString result;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, name);
+        db.setDatabaseName(path);
+        if (db.open()) {
+            QSqlQuery q(db);
+            result = q.exec(u"PRAGMA quick_check"_s) && q.next() ? q.value(0).toString() : q.lastError().text();
+        } else {
+            result = db.lastError().text();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return result;
+}
+
+// A store of ours with enough tries to fill many pages, closed.
+bool writeStore(const QString &path, int tries)
+{
+    Store store;
+    if (!store.open(path).ok)
+        return false;
+    for (int i = 0; i < tries; ++i)
+        if (!store.append(numbered(i % 5000)))
+            return false;
+    return true;
+}
+
+// Another program's file copied while that program has it open and has written
+// part of it only to the companion file (its -wal or -journal).
+bool copyWhileOpen(const QString &scratch, const QString &path, const QStringList &statements, const QString &companion)
+{
+    bool ok = true;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"other"_s);
+        db.setDatabaseName(scratch);
+        ok = db.open();
+        QSqlQuery q(db);
+        for (const QString &s : statements)
+            ok = ok && q.exec(s);
+        for (const QString &suffix : {u""_s, u"-wal"_s, u"-shm"_s, u"-journal"_s})
+            if (QFileInfo::exists(scratch + suffix))
+                ok = ok && QFile::copy(scratch + suffix, path + suffix);
+        ok = ok && QFileInfo(path + companion).size() > 0;
+    }
+    QSqlDatabase::removeDatabase(u"other"_s);
+    return ok;
+}
+
+QByteArray noise(int size, quint32 seed)
+{
+    QRandomGenerator random(seed);
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (char &b : bytes)
+        b = char(random.bounded(256));
+    return bytes;
+}
+
+bool spoilFile(Spoil how, const QString &path, const QString &scratch)
+{
+    switch (how) {
+    case Spoil::RandomBytes: return write(path, noise(64 * 1024, 7));
+    case Spoil::Text: return write(path, "progress\n");
+    case Spoil::HeaderThenNoise: return write(path, QByteArray("SQLite format 3", 16) + noise(8192, 11));
+    case Spoil::Truncated: return writeStore(path, 3000) && QFile::resize(path, QFileInfo(path).size() / 2);
+    case Spoil::OverwrittenPage: {
+        if (!writeStore(path, 3000))
+            return false;
+        QFile f(path);
+        const qint64 middle = f.size() / 2 / 4096 * 4096;
+        return f.open(QIODevice::ReadWrite) && f.seek(middle) && f.write(QByteArray(4096, '\xA5')) == 4096;
+    }
+    case Spoil::OurIdNoTables:
+        return runSql(path, {u"PRAGMA application_id = 1112692299"_s, u"PRAGMA user_version = 1"_s});
+    case Spoil::OurIdTableDropped: return writeStore(path, 3) && runSql(path, {u"DROP TABLE unlocked"_s});
+    case Spoil::OtherProgram:
+        return runSql(path, {u"CREATE TABLE notes (id INTEGER PRIMARY KEY, body TEXT)"_s,
+                             u"INSERT INTO notes (body) VALUES ('buy rice')"_s});
+    case Spoil::OtherProgramsId: return runSql(path, {u"PRAGMA application_id = 305419896"_s, u"CREATE TABLE t (a)"_s});
+    case Spoil::OtherProgramWithLog:
+        return copyWhileOpen(scratch, path,
+                             {u"PRAGMA journal_mode = WAL"_s,
+                              u"CREATE TABLE notes (id INTEGER PRIMARY KEY, body TEXT)"_s,
+                              u"INSERT INTO notes (body) VALUES ('buy rice')"_s},
+                             u"-wal"_s);
+    case Spoil::OtherProgramMidWrite:
+        // Pages of an unfinished transaction already in the file: only a writer could
+        // roll them back from the journal, and that would change the file.
+        return copyWhileOpen(scratch, path,
+                             {u"PRAGMA cache_size = 1"_s, u"CREATE TABLE notes (body BLOB)"_s, u"BEGIN"_s,
+                              u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                              u"INSERT INTO notes (body) SELECT randomblob(200) FROM n"_s},
+                             u"-journal"_s);
+    case Spoil::NewerVersion: return writeStore(path, 3) && runSql(path, {u"PRAGMA user_version = 2"_s});
+    case Spoil::Empty: return write(path, {});
+    }
+    return false;
+}
+
+// The last whole line a writer printed: how many tries it had committed.
+qint64 lastCount(const QByteArray &out)
+{
+    const QList<QByteArray> lines = out.left(out.lastIndexOf('\n')).split('\n');
+    return lines.isEmpty() ? 0 : lines.last().toLongLong();
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Spoil)
+
+class TestStore : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void roundTrip()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"not/yet/there/progress.sqlite"_s);
+        const std::vector<Try> written{
+            {.shownAt = 1'765'000'000'000,
+             .character = U'日',
+             .keys = u"A"_s,
+             .gaps = {812},
+             .right = true,
+             .slip = Slip::None,
+             .focus = QString()},
+            {.shownAt = 1'765'000'004'200,
+             .character = U'\U00020000',
+             .keys = u"MBMN"_s,
+             .gaps = {2100, 301, 180, 95},
+             .right = false,
+             .slip = Slip::Swapped,
+             .focus = u"chart:K"_s},
+            {.shownAt = 1'765'000'009'000,
+             .character = U'明',
+             .keys = u"ABAB"_s,
+             .gaps = {-5, 0, 2147483647, 1},
+             .right = false,
+             .slip = Slip::WholeCangjie,
+             .focus = u"group:red"_s},
+            {.shownAt = -1, .character = U'好', .keys = u""_s, .gaps = {}, .right = true, .focus = u""_s},
+        };
+        Store store;
+        const OpenResult first = store.open(path);
+        QVERIFY(first.ok);
+        QVERIFY(first.fresh);
+        QVERIFY(first.setAsideAs.isEmpty());
+        QVERIFY(first.message.isEmpty());
+        QVERIFY(store.append(written[0], {U'日', U'明'}));
+        // 明 was unlocked already: it keeps its first time.
+        QVERIFY(store.append(written[1], {U'\U00020000', U'明'}));
+        QVERIFY(store.append(written[2]));
+        QVERIFY(store.append(written[3]));
+        const QStringList unlocked{u"U+65e5 at 1765000000000"_s, u"U+660e at 1765000000000"_s,
+                                   u"U+20000 at 1765000004200"_s};
+
+        QCOMPARE(describe(store.tries()), describe(written));
+        QCOMPARE(store.tryCount(), qint64(4));
+        QCOMPARE(describe(store.lastTries(2)), describe({written[2], written[3]}));
+        QCOMPARE(describe(store.lastTries(10)), describe(written));
+        qint64 lastId = 0;
+        QCOMPARE(describe(store.tries(0, 3, &lastId)), describe({written[0], written[1], written[2]}));
+        QCOMPARE(describe(store.tries(lastId, 3, &lastId)), describe({written[3]}));
+        QVERIFY(store.tries(lastId).empty());
+        QCOMPARE(describeUnlocked(store.unlocked()), unlocked);
+
+        // A second store on the same file in the same process, while the first is open.
+        Store again;
+        const OpenResult second = again.open(path);
+        QVERIFY(second.ok);
+        QVERIFY(!second.fresh);
+        QVERIFY(second.setAsideAs.isEmpty());
+        QVERIFY(second.message.isEmpty());
+        QCOMPARE(describe(again.tries()), describe(written));
+        QCOMPARE(describeUnlocked(again.unlocked()), unlocked);
+        QVERIFY(again.append(numbered(1)));
+        QCOMPARE(describe(store.lastTries(1)), describe({numbered(1)}));
+    }
+
+    void settingRoundTrip_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QVariant>("expected");
+        QTest::newRow("integer") << QVariant(42) << QVariant(qint64(42));
+        QTest::newRow("beyond 32 bits") << QVariant(qint64(1) << 40) << QVariant(qint64(1) << 40);
+        QTest::newRow("text") << QVariant(u"倉頡 key:K"_s) << QVariant(u"倉頡 key:K"_s);
+        QTest::newRow("real") << QVariant(0.75) << QVariant(0.75);
+        QTest::newRow("true, kept as 1") << QVariant(true) << QVariant(qint64(1));
+        QTest::newRow("bytes") << QVariant(QByteArray("\0\1\xff", 3)) << QVariant(QByteArray("\0\1\xff", 3));
+        QTest::newRow("invalid removes it") << QVariant() << QVariant(u"fallback"_s);
+    }
+
+    void settingRoundTrip()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(QVariant, expected);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"progress.sqlite"_s);
+        {
+            Store store;
+            QVERIFY(store.open(path).ok);
+            QVERIFY(store.setSetting(u"order"_s, u"earlier value"_s));
+            QVERIFY(store.setSetting(u"order"_s, value));
+            QVERIFY(store.setSetting(u"other"_s, 3));
+        }
+        Store store;
+        QVERIFY(store.open(path).ok);
+        QCOMPARE(store.setting(u"order"_s, u"fallback"_s), expected);
+        QCOMPARE(store.setting(u"other"_s).toInt(), 3);
+        const QVariantMap all = store.settings();
+        QCOMPARE(all.size(), qsizetype(value.isValid() ? 2 : 1));
+        QCOMPARE(all.value(u"order"_s, u"fallback"_s), expected);
+    }
+
+    void setAside_data()
+    {
+        QTest::addColumn<Spoil>("spoil");
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("random bytes") << Spoil::RandomBytes << u"damaged"_s;
+        QTest::newRow("a line of text") << Spoil::Text << u"damaged"_s;
+        QTest::newRow("SQLite's header, then noise") << Spoil::HeaderThenNoise << u"damaged"_s;
+        QTest::newRow("a store cut in half") << Spoil::Truncated << u"damaged"_s;
+        QTest::newRow("a store with a page overwritten") << Spoil::OverwrittenPage << u"damaged"_s;
+        QTest::newRow("our id, no tables") << Spoil::OurIdNoTables << u"damaged"_s;
+        QTest::newRow("our id, a table dropped") << Spoil::OurIdTableDropped << u"damaged"_s;
+        QTest::newRow("another program's, no id") << Spoil::OtherProgram << u"foreign"_s;
+        QTest::newRow("another program's id") << Spoil::OtherProgramsId << u"foreign"_s;
+        QTest::newRow("another program's, with its -wal") << Spoil::OtherProgramWithLog << u"foreign"_s;
+        QTest::newRow("another program's, left mid-write") << Spoil::OtherProgramMidWrite << u"damaged"_s;
+        QTest::newRow("a newer version") << Spoil::NewerVersion << u"newer"_s;
+        // No bytes, no data: the store is made in the file, nothing set aside.
+        QTest::newRow("empty file") << Spoil::Empty << QString();
+    }
+
+    void setAside()
+    {
+        QFETCH(Spoil, spoil);
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"progress.sqlite"_s);
+        const QStringList companions{u"-wal"_s, u"-journal"_s};
+        QList<QPair<QString, QByteArray>> asides;
+        // Twice, within the same second as a rule: the second must not take the
+        // first one's name.
+        for (int round = 0; round < 2; ++round) {
+            for (const QString &suffix : {u""_s, u"-wal"_s, u"-shm"_s, u"-journal"_s})
+                QFile::remove(path + suffix);
+            QVERIFY(spoilFile(spoil, path, dir.filePath(u"scratch%1.db"_s.arg(round))));
+            const QByteArray before = contents(path);
+            QList<QByteArray> companionsBefore;
+            for (const QString &suffix : companions)
+                companionsBefore << contents(path + suffix);
+
+            Store store;
+            const OpenResult r = store.open(path);
+            QVERIFY2(r.ok, qPrintable(r.message));
+            QVERIFY(r.fresh);
+            if (kind.isEmpty()) {
+                QVERIFY(r.setAsideAs.isEmpty());
+                QVERIFY(r.message.isEmpty());
+                QCOMPARE(QDir(dir.path()).entryList({u"progress*"_s}, QDir::Files),
+                         QStringList({u"progress.sqlite"_s, u"progress.sqlite-shm"_s, u"progress.sqlite-wal"_s}));
+            } else {
+                const QString name = QFileInfo(r.setAsideAs).fileName();
+                QVERIFY2(QRegularExpression(u"^progress\\.sqlite\\.%1-\\d{8}-\\d{6}(-\\d+)?$"_s.arg(kind))
+                             .match(name)
+                             .hasMatch(),
+                         qPrintable(name));
+                QCOMPARE(QFileInfo(r.setAsideAs).absolutePath(), QFileInfo(path).absolutePath());
+                QVERIFY2(r.message.contains(name), qPrintable(r.message));
+                QVERIFY(contents(r.setAsideAs) == before);
+                for (qsizetype i = 0; i < companions.size(); ++i)
+                    QVERIFY2(contents(r.setAsideAs + companions[i]) == companionsBefore[i], qPrintable(companions[i]));
+                for (const auto &earlier : std::as_const(asides))
+                    QVERIFY(earlier.first != r.setAsideAs);
+                asides.append({r.setAsideAs, before});
+            }
+            QCOMPARE(store.tryCount(), qint64(0));
+            QVERIFY(store.append(numbered(round)));
+            QCOMPARE(describe(store.tries()), describe({numbered(round)}));
+        }
+        for (const auto &[name, bytes] : std::as_const(asides))
+            QVERIFY(contents(name) == bytes);
+    }
+
+    void unreadableRowsAreSkipped_data()
+    {
+        QTest::addColumn<QString>("insert");
+        QTest::addColumn<QVariantList>("values");
+        const QString tries = u"INSERT INTO tries (shown_at, character, keys, gaps, right, slip, focus) "
+                              u"VALUES (?, ?, ?, ?, ?, ?, ?)"_s;
+        const auto row = [](QVariant at, QVariant character, QVariant keys, QVariant gaps, QVariant right,
+                            QVariant slip) { return QVariantList{at, character, keys, gaps, right, slip, u""_s}; };
+        const qint64 t = 1'765'000'000'500;
+        QTest::newRow("gaps not numbers") << tries << row(t, 0x65E5, u"A"_s, u"12,x"_s, 1, 0);
+        QTest::newRow("gaps with an empty figure") << tries << row(t, 0x65E5, u"A"_s, u"12,"_s, 1, 0);
+        QTest::newRow("gaps as bytes") << tries << row(t, 0x65E5, u"A"_s, QByteArray("12"), 1, 0);
+        QTest::newRow("character 0") << tries << row(t, 0, u"A"_s, u"12"_s, 1, 0);
+        QTest::newRow("character past Unicode") << tries << row(t, 0x110000, u"A"_s, u"12"_s, 1, 0);
+        QTest::newRow("character a surrogate") << tries << row(t, 0xD800, u"A"_s, u"12"_s, 1, 0);
+        QTest::newRow("character as text") << tries << row(t, u"日"_s, u"A"_s, u"12"_s, 1, 0);
+        QTest::newRow("keys in lower case") << tries << row(t, 0x65E5, u"a"_s, u"12"_s, 1, 0);
+        QTest::newRow("keys not letters") << tries << row(t, 0x65E5, u"A1"_s, u"12,3"_s, 1, 0);
+        QTest::newRow("right neither 0 nor 1") << tries << row(t, 0x65E5, u"A"_s, u"12"_s, 2, 0);
+        QTest::newRow("slip below 0") << tries << row(t, 0x65E5, u"A"_s, u"12"_s, 0, -1);
+        QTest::newRow("time as text") << tries << row(u"yesterday"_s, 0x65E5, u"A"_s, u"12"_s, 1, 0);
+        QTest::newRow("time as real") << tries << row(1.5, 0x65E5, u"A"_s, u"12"_s, 1, 0);
+        const QString unlocked = u"INSERT INTO unlocked (character, at) VALUES (?, ?)"_s;
+        QTest::newRow("unlocked past Unicode") << unlocked << QVariantList{0x110000, t};
+        QTest::newRow("unlocked at no time") << unlocked << QVariantList{0x660E, u"soon"_s};
+    }
+
+    // Written by hand or by a faulty version: such a row is passed over, the rest read.
+    void unreadableRowsAreSkipped()
+    {
+        QFETCH(QString, insert);
+        QFETCH(QVariantList, values);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"progress.sqlite"_s);
+        Store store;
+        QVERIFY(store.open(path).ok);
+        QVERIFY(store.append(numbered(0), {U'日'}));
+        QVERIFY(runSql(path, {insert}, values));
+        QVERIFY(store.append(numbered(1)));
+
+        QCOMPARE(describe(store.tries()), describe({numbered(0), numbered(1)}));
+        QCOMPARE(describeUnlocked(store.unlocked()), QStringList({u"U+65e5 at %1"_s.arg(numbered(0).shownAt)}));
+        QCOMPARE(describe(store.lastTries(3)), describe({numbered(0), numbered(1)}));
+        // Reading on a row at a time goes past it.
+        std::vector<Try> paged;
+        qint64 lastId = 0;
+        for (qint64 before = -1; before != lastId;) {
+            before = lastId;
+            for (const Try &t : store.tries(lastId, 1, &lastId))
+                paged.push_back(t);
+        }
+        QCOMPARE(describe(paged), describe({numbered(0), numbered(1)}));
+        // Nor does a new store refuse the file for it.
+        Store again;
+        const OpenResult r = again.open(path);
+        QVERIFY(r.ok);
+        QVERIFY(r.setAsideAs.isEmpty());
+    }
+
+    void refusedAndFailedWritesLeaveNoTrace()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"progress.sqlite"_s);
+        Store store;
+        QVERIFY(store.open(path).ok);
+        QVERIFY(store.append(numbered(0)));
+
+        // What reading would pass over is not written.
+        Try lowerCase = numbered(1);
+        lowerCase.keys = u"oma"_s;
+        Try noCharacter = numbered(1);
+        noCharacter.character = 0;
+        QVERIFY(!store.append(lowerCase));
+        QVERIFY(!store.append(noCharacter));
+        QVERIFY(!store.append(numbered(1), {char32_t(0x110000)}));
+        QCOMPARE(store.tryCount(), qint64(1));
+
+        // The try and its unlocked characters go in together or not at all, and a
+        // failure does not stop the next try.
+        QVERIFY(runSql(path, {u"ALTER TABLE unlocked RENAME TO unlocked_away"_s}));
+        QVERIFY(!store.append(numbered(1), {U'明'}));
+        QCOMPARE(store.tryCount(), qint64(1));
+        QVERIFY(runSql(path, {u"ALTER TABLE unlocked_away RENAME TO unlocked"_s}));
+        QVERIFY(store.append(numbered(2), {U'明'}));
+        QCOMPARE(describe(store.tries()), describe({numbered(0), numbered(2)}));
+        QCOMPARE(describeUnlocked(store.unlocked()), QStringList({u"U+660e at %1"_s.arg(numbered(2).shownAt)}));
+    }
+
+    void killedAtAnyMoment()
+    {
+#ifndef Q_OS_UNIX
+        QSKIP("needs a kill that gives the program no time to finish");
+#else
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"progress.sqlite"_s);
+        qint64 committed = 0;
+        // Each round starts on what the last kill left.
+        for (int round = 0; round < 3; ++round) {
+            QProcess writer;
+            writer.start(QStringLiteral(TUTOR_STORE_WRITER), {path, u"-1"_s, u"writer"_s});
+            QVERIFY(writer.waitForStarted());
+            const int stopAt = QRandomGenerator::global()->bounded(200, 400);
+            QByteArray out;
+            while (lastCount(out) < stopAt) {
+                QVERIFY2(writer.waitForReadyRead(30000), writer.readAllStandardError().constData());
+                out += writer.readAllStandardOutput();
+            }
+            writer.kill();
+            QVERIFY(writer.waitForFinished());
+            QCOMPARE(writer.exitStatus(), QProcess::CrashExit);
+            out += writer.readAllStandardOutput();
+            const qint64 printed = lastCount(out);
+
+            Store store;
+            const OpenResult r = store.open(path);
+            QVERIFY2(r.ok && r.setAsideAs.isEmpty(), qPrintable(r.message));
+            // The try being written when the kill came may or may not have been
+            // committed before it; none printed is lost.
+            const qint64 count = store.tryCount();
+            QVERIFY2(count >= committed + printed && count <= committed + printed + 1,
+                     qPrintable(u"%1 tries after %2 and %3 printed"_s.arg(count).arg(committed).arg(printed)));
+            QCOMPARE(qint64(store.tries().size()), count);
+            QCOMPARE(quickCheck(path), u"ok"_s);
+            committed = count;
+        }
+#endif
+    }
+
+    void twoWritersAtOnce_data()
+    {
+        QTest::addColumn<int>("files");
+        QTest::addColumn<int>("each");
+        QTest::newRow("300 tries each") << 1 << 300;
+        // Both make the file, again and again: the race is over in a few milliseconds.
+        QTest::newRow("40 new files, 3 tries each") << 40 << 3;
+    }
+
+    void twoWritersAtOnce()
+    {
+        QFETCH(int, files);
+        QFETCH(int, each);
+        QTemporaryDir dir;
+        const QStringList names{u"one"_s, u"two"_s};
+        for (int file = 0; file < files; ++file) {
+            // Not made yet: the two writers race to make it.
+            const QString path = dir.filePath(u"progress%1.sqlite"_s.arg(file));
+            std::vector<std::unique_ptr<QProcess>> writers;
+            for (const QString &name : names) {
+                writers.push_back(std::make_unique<QProcess>());
+                writers.back()->start(QStringLiteral(TUTOR_STORE_WRITER), {path, QString::number(each), name});
+            }
+            for (auto &w : writers) {
+                QVERIFY(w->waitForFinished(120000));
+                QVERIFY2(w->exitStatus() == QProcess::NormalExit && w->exitCode() == 0,
+                         w->readAllStandardError().constData());
+                QCOMPARE(lastCount(w->readAllStandardOutput()), qint64(each));
+            }
+
+            Store store;
+            const OpenResult r = store.open(path);
+            QVERIFY(r.ok);
+            QVERIFY(r.setAsideAs.isEmpty());
+            QCOMPARE(store.tryCount(), qint64(2 * each));
+            std::map<QString, QList<int>> seen;
+            for (const Try &t : store.tries()) {
+                const QStringList parts = t.focus.split(u':');
+                QCOMPARE(parts.size(), 2);
+                seen[parts[0]].append(parts[1].toInt());
+            }
+            // Each writer's tries, all there, once each, in the order it wrote them.
+            QList<int> all(each);
+            std::iota(all.begin(), all.end(), 0);
+            QCOMPARE(seen.size(), std::size_t(2));
+            for (const QString &name : names)
+                QCOMPARE(seen[name], all);
+        }
+    }
+
+    void storeThread()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"progress.sqlite"_s);
+        std::vector<Try> written;
+        for (int i = 0; i < 500; ++i)
+            written.push_back(numbered(i));
+        const std::vector<Try> flushed(written.begin(), written.begin() + 400);
+        {
+            StoreThread thread;
+            QSignalSpy opened(&thread, &StoreThread::opened);
+            QSignalSpy loaded(&thread, &StoreThread::loaded);
+            thread.open(path);
+            const OpenResult r = thread.waitOpened();
+            QVERIFY(r.ok);
+            QVERIFY(r.fresh);
+            QVERIFY(opened.wait());
+            QVERIFY(opened.at(0).at(0).value<OpenResult>().ok);
+
+            for (std::size_t i = 0; i < flushed.size(); ++i)
+                thread.append(flushed[i], i == 10 ? QList<char32_t>{U'日'} : QList<char32_t>{});
+            thread.setSetting(u"focus"_s, u"key:O"_s);
+            thread.flush();
+            // Read on this thread, beside the store's own: all there, in order.
+            {
+                Store reader;
+                QVERIFY(reader.open(path).ok);
+                QCOMPARE(describe(reader.tries()), describe(flushed));
+            }
+
+            thread.load(3);
+            QVERIFY(loaded.wait());
+            const QVariantList args = loaded.takeFirst();
+            QCOMPARE(describe(args.at(0).value<std::vector<Try>>()),
+                     describe(std::vector<Try>(flushed.end() - 3, flushed.end())));
+            QCOMPARE(describeUnlocked(args.at(1).value<QList<QPair<char32_t, qint64>>>()),
+                     QStringList({u"U+65e5 at %1"_s.arg(flushed[10].shownAt)}));
+            QCOMPARE(args.at(2).toMap().value(u"focus"_s).toString(), u"key:O"_s);
+
+            // Still queued when the thread goes: written all the same.
+            for (std::size_t i = flushed.size(); i < written.size(); ++i)
+                thread.append(written[i]);
+        }
+        Store reader;
+        QVERIFY(reader.open(path).ok);
+        QCOMPARE(describe(reader.tries()), describe(written));
+    }
+
+    void storeThreadWithNowhereToWrite()
+    {
+        QTemporaryDir dir;
+        // A file where the folder should be: not even root can make the folder.
+        QVERIFY(write(dir.filePath(u"data"_s), "a file"));
+        StoreThread thread;
+        QSignalSpy opened(&thread, &StoreThread::opened);
+        QSignalSpy loaded(&thread, &StoreThread::loaded);
+        thread.open(dir.filePath(u"data/progress.sqlite"_s));
+        const OpenResult r = thread.waitOpened();
+        QVERIFY(!r.ok);
+        QVERIFY(!r.message.isEmpty());
+        QVERIFY(r.setAsideAs.isEmpty());
+        QVERIFY(opened.wait());
+        QCOMPARE(opened.at(0).at(0).value<OpenResult>().message, r.message);
+
+        // Training goes on without saving.
+        thread.append(numbered(0), {U'日'});
+        thread.setSetting(u"focus"_s, u"key:O"_s);
+        thread.flush();
+        thread.load(10);
+        QVERIFY(loaded.wait());
+        QVERIFY(loaded.at(0).at(0).value<std::vector<Try>>().empty());
+        QCOMPARE(contents(dir.filePath(u"data"_s)), QByteArray("a file"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStore)
+#include "tst_store.moc"

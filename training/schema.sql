@@ -1,0 +1,57 @@
+-- The learner's store: every try at a character, and what follows from them.
+--
+-- tries      The log. One row for each try, written once and never changed: every
+--            figure the trainer shows can be rebuilt from it.
+--   id         the order the tries were made in
+--   shown_at   when the character appeared: milliseconds since 1970-01-01, UTC
+--   character  the character, as its Unicode code point
+--   keys       every key typed at it, in order, upper case A-Z, up to and with the
+--              right code ("OMA", "AOM" for a try that swapped the first and last)
+--   gaps       milliseconds, comma separated, one figure per key: from the
+--              character's appearance to the first key, then from each key to the next
+--   right      1 when the first keys typed were a code the input methods accept, else 0
+--   slip       what kind of slip a wrong try was (0 none, 1 first and last swapped,
+--              2 the Cangjie code's second letter for the last, 3 the whole Cangjie
+--              code, 4 the shape letter's key, 5 a neighbouring key, 6 other)
+--   focus      what was being drilled: empty for the tutor's own order, else
+--              "key:K", "group:red" or "chart:K"
+--
+-- unlocked   Characters the learner has unlocked, written in the same transaction as
+--            the try that unlocked them.
+--   character  the character, as its Unicode code point
+--   at         shown_at of that try
+--
+-- settings   The learner's choices, by name.
+--   key        the setting's name
+--   value      its value, as an integer, real, text or blob
+--
+-- The file says it is ours with PRAGMA application_id, and which version of this
+-- schema it has with PRAGMA user_version. A line "-- step N" begins the statements
+-- that bring a version N-1 store to version N; each step ends by setting the
+-- version. A step, once released, is never edited: a change is a new step below.
+
+-- step 1
+PRAGMA application_id = 1112692299;
+
+CREATE TABLE tries (
+    id INTEGER PRIMARY KEY,
+    shown_at INTEGER NOT NULL,
+    character INTEGER NOT NULL,
+    keys TEXT NOT NULL,
+    gaps TEXT NOT NULL,
+    right INTEGER NOT NULL,
+    slip INTEGER NOT NULL,
+    focus TEXT NOT NULL
+);
+
+CREATE TABLE unlocked (
+    character INTEGER PRIMARY KEY,
+    at INTEGER NOT NULL
+);
+
+CREATE TABLE settings (
+    key TEXT PRIMARY KEY,
+    value
+);
+
+PRAGMA user_version = 1;

@@ -1,0 +1,152 @@
+#pragma once
+
+#include "clock.h"
+#include "deck.h"
+#include "judge.h"
+#include "tryrecord.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+
+#include <deque>
+#include <optional>
+#include <random>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace tutor::training {
+
+// What is drilled: the tutor's own order, or the characters of one key's code, of
+// one conversion chart, or of the charts of one colour group's keys.
+struct Focus
+{
+    QString id;            // as the store keeps it: "", "key:K", "chart:K", "group:red"
+    QString keys;          // the keys it covers; empty for the whole order
+    bool onCharts = false; // the characters the keys' conversion charts show, not those typed with the keys
+
+    static Focus whole() { return {}; }
+    static Focus key(QChar key);
+    static Focus chart(QChar key);
+    static Focus group(const QString &name, const QString &keys);
+    bool covers(const Card &card) const;
+};
+
+// How the learner's figures stand over a stretch of tries.
+struct Summary
+{
+    int tries = 0;
+    int right = 0;
+    double codesPerMinute = 0; // right codes over the time spent at them
+    int medianRecall = 0;      // ms, over the right tries
+    QList<char32_t> missed;    // most missed first, at most five
+    QList<char32_t> slow;      // slowest first, at most five
+    QString missedKeys;        // the keys of the codes most missed, most first
+    QString slowKeys;          // the keys whose codes are recalled slowest
+    QList<char32_t> unlocked;  // characters unlocked in the stretch, in order
+
+    double accuracy() const { return tries > 0 ? double(right) / tries : 0; }
+};
+
+// The trainer's model: which character comes next, how the keys typed at it are
+// judged, and when new characters join. It keeps no widget and no file: the window
+// shows a card and hands over the keys; each finished try goes to the store.
+class Trainer
+{
+public:
+    // What the learner can change, and the rules of unlocking.
+    struct Rules
+    {
+        int targetRecall = 2000; // ms: the median recall a set must reach to grow
+        double accuracy = 0.95;  // of the set's last tries
+        int firstSet = 4;        // characters a focus starts with
+        int batch = 3;           // characters unlocked at once
+        int currentSet = 8;      // the most recently unlocked, which must be known before more come
+        int triesPerCard = 3;    // of each, the last tries that count
+    };
+
+    Trainer(const Deck &deck, const Clock &clock, quint32 seed = std::random_device{}());
+
+    // The learner's history from the store: the last tries, oldest first, and the
+    // characters unlocked so far.
+    void restore(const std::vector<Try> &tries, const QList<QPair<char32_t, qint64>> &unlocked);
+
+    const Rules &rules() const { return m_rules; }
+    void setTargetRecall(int ms);
+
+    void setFocus(const Focus &focus);
+    const Focus &focus() const { return m_focus; }
+    // Whether the focus has characters at all.
+    bool hasCards() const;
+
+    // Picks the next character and notes when it appears.
+    void showNext();
+    const Card *current() const { return m_current; }
+    // The keys typed at the current character so far.
+    const QString &typed() const { return m_keys; }
+    // The judgement of the first keys, once they are wrong or right.
+    const Judgement &judgement() const { return m_judgement; }
+
+    struct Step
+    {
+        Judgement judgement;      // of the try's first keys
+        bool wrongNow = false;    // this key made the try wrong
+        bool finished = false;    // the right code is typed: the try is over
+        std::optional<Try> done;  // the finished try, for the store
+        QList<char32_t> unlocked; // characters unlocked since the last finished try
+    };
+    // A key A to Z typed at the current character. After a wrong key the learner
+    // types the right code; the try ends when its last keys are an accepted code.
+    Step press(QChar key);
+
+    // The figures of the tries since the session began (the trainer was made or
+    // beginSession was called).
+    void beginSession();
+    Summary sessionSummary() const;
+    Summary summaryOf(const std::vector<Try> &tries) const;
+
+    // The characters unlocked, in the order of unlocking.
+    const std::vector<char32_t> &unlocked() const { return m_unlockedOrder; }
+    bool isUnlocked(char32_t character) const { return m_unlocked.count(character) != 0; }
+
+private:
+    struct Mark
+    {
+        bool right;
+        int recall;
+    };
+    void record(const Try &t);
+    void unlockWhereReady();
+    void unlock(char32_t character);
+    std::vector<const Card *> focusCards(bool unlockedOnly) const;
+    double weight(const Card &card) const;
+    static int median(std::vector<int> values);
+
+    const Deck &m_deck;
+    const Clock &m_clock;
+    std::mt19937 m_random;
+    Rules m_rules;
+    Focus m_focus;
+
+    std::unordered_set<char32_t> m_unlocked;
+    std::vector<char32_t> m_unlockedOrder;
+    QList<char32_t> m_newlyUnlocked;
+    std::unordered_map<char32_t, std::deque<Mark>> m_byCard;
+    std::unordered_map<char16_t, std::deque<Mark>> m_byKey;
+
+    const Card *m_current = nullptr;
+    std::deque<char32_t> m_lastShown;
+    qint64 m_shownAt = 0;
+    qint64 m_lastKeyAt = 0;
+    QString m_keys;
+    QList<int> m_gaps;
+    Judgement m_judgement;
+    bool m_wrong = false;
+    qsizetype m_wrongAt = 0; // where in the keys the first wrong one stands
+
+    std::vector<Try> m_session;
+    std::vector<char32_t> m_sessionUnlocked;
+};
+
+} // namespace tutor::training
