@@ -11,6 +11,7 @@
 #include "practicebox.h"
 #include "practicelookup.h"
 #include "pushbutton.h"
+#include "training.h"
 #include "units.h"
 
 #include <QBackingStore>
@@ -138,9 +139,22 @@ void Form1::build()
     connect(practice, &QPlainTextEdit::textChanged, this, [this] { m_asStarted = false; });
 
     m_reach = new KeyboardReach(*this, m_widgets);
+    m_training = new Training(*this, *m_keyFrames, *m_lookup);
     m_form.Form_Load();
+    m_training->windowChanged();
     practice->setFocus();
     m_asStarted = true;
+}
+
+void Form1::beforeClick()
+{
+    m_asStarted = false;
+    m_training->leave();
+}
+
+void Form1::afterClick()
+{
+    m_training->windowChanged();
 }
 
 void Form1::make(const ControlSpec &row)
@@ -157,8 +171,9 @@ void Form1::make(const ControlSpec &row)
         }
         const bool pages = id == Ctl::Command11 || id == Ctl::Command12;
         connect(button, &QPushButton::clicked, this, [this, id, pages] {
-            m_asStarted = false;
+            beforeClick();
             m_form.click(id);
+            afterClick();
             if (pages)
                 announceDisplay();
         });
@@ -176,8 +191,9 @@ void Form1::make(const ControlSpec &row)
         box->setPalette(pal);
         box->setAccessibleDescription(u"勾選時按鍵顯示Tamlo字母學習表，不勾選時顯示Brevik轉換表"_s);
         connect(box, &QCheckBox::stateChanged, this, [this] {
-            m_asStarted = false;
+            beforeClick();
             m_form.Check1_Click();
+            afterClick();
         });
         w = box;
         break;
@@ -202,8 +218,9 @@ void Form1::make(const ControlSpec &row)
         if (row.index >= 0) {
             const auto index = qint16(row.index);
             connect(panel, &PicturePanel::clicked, this, [this, id, index] {
-                m_asStarted = false;
+                beforeClick();
                 m_form.click(id, index);
+                afterClick();
                 announceDisplay();
             });
         }

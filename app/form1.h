@@ -19,7 +19,8 @@
 // first shown: a start that kept the last start's frame shows that first and
 // builds the controls behind it (application.h, startcover.h).
 //
-// Beside the logic, never through it: the keyboard reaches the same handlers
+// Beside the logic, never through it: the training (training.h), which any click
+// on the tutor's own controls leaves first; the keyboard reaches the same handlers
 // (keyboardreach.h); a screen reader sees the controls by name (accessibility.h)
 // and, after a letter key or a page button, is told what the display area now
 // shows; and the practice box tells how to type the character at its cursor, in
@@ -42,6 +43,7 @@ class Announcer;
 class KeyboardReach;
 class KeyFrames;
 class PracticeLookup;
+class Training;
 struct ControlSpec;
 
 class Form1 final : public QWidget, public Controls
@@ -95,6 +97,7 @@ public:
     // The frames over the keys for the code of the character in the practice box.
     const KeyFrames &keyFrames() const { return *m_keyFrames; }
     const PracticeLookup &lookup() const { return *m_lookup; }
+    Training &training() const { return *m_training; }
 
 signals:
     // Once the first frame with the controls is on the screen.
@@ -105,6 +108,10 @@ protected:
 
 private:
     void make(const ControlSpec &row);
+    // Around every click of the tutor's own controls: training is left first, and
+    // told after what the click changed.
+    void beforeClick();
+    void afterClick();
     void announceDisplay();
     void sizeBackingStoreForTallest();
     QPlainTextEdit *textBox(Ctl c) const;
@@ -115,6 +122,7 @@ private:
     KeyFrames *m_keyFrames = nullptr;
     PracticeLookup *m_lookup = nullptr;
     KeyboardReach *m_reach = nullptr;
+    Training *m_training = nullptr;
     bool m_built = false;
     bool m_firstPainted = false;
     bool m_asStarted = true;

@@ -49,9 +49,34 @@ void KeyFrames::frame(std::optional<Ctl> first, std::optional<Ctl> last)
     m_last = last;
 }
 
+void KeyFrames::mark(std::optional<Ctl> key)
+{
+    if (key == m_marked)
+        return;
+    for (const std::optional<Ctl> k : {m_marked, key})
+        if (k)
+            update(keyRect(*k));
+    m_marked = key;
+}
+
 void KeyFrames::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
+    if (m_marked) {
+        // Veiled and crossed, in neither frame's colour, so that it reads the same to
+        // every eye.
+        const QRectF r = keyRect(*m_marked);
+        painter.fillRect(r, QColor(0, 0, 0, 120));
+        painter.setRenderHint(QPainter::Antialiasing);
+        const qreal inset = r.width() * 0.2;
+        const QRectF cross = r.adjusted(inset, inset, -inset, -inset);
+        for (const auto &[pen, width] : {std::pair{QColor(Qt::black), 7.0}, std::pair{QColor(Qt::white), 4.0}}) {
+            painter.setPen(QPen(pen, width, Qt::SolidLine, Qt::RoundCap));
+            painter.drawLine(cross.topLeft(), cross.bottomRight());
+            painter.drawLine(cross.topRight(), cross.bottomLeft());
+        }
+        painter.setRenderHint(QPainter::Antialiasing, false);
+    }
     // Bands of colour from the key's edge inwards, then a white line that tells the
     // frame from the key's face, which may be of a like colour.
     const auto frameKey = [&](Ctl key, std::initializer_list<QColor> colours) {

@@ -29,6 +29,9 @@ public:
     void frame(std::optional<Ctl> first, std::optional<Ctl> last);
     std::optional<Ctl> first() const { return m_first; }
     std::optional<Ctl> last() const { return m_last; }
+    // A key typed wrong, veiled and crossed out; none clears it.
+    void mark(std::optional<Ctl> key);
+    std::optional<Ctl> marked() const { return m_marked; }
 
     static const QColor &firstColour();
     static const QColor &lastColour();
@@ -44,6 +47,7 @@ private:
     std::array<QRect, 26> m_keys; // in this widget's coordinates
     std::optional<Ctl> m_first;
     std::optional<Ctl> m_last;
+    std::optional<Ctl> m_marked;
 };
 
 } // namespace tutor

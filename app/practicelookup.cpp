@@ -39,9 +39,17 @@ void PracticeLookup::lookUpLater()
         QMetaObject::invokeMethod(this, &PracticeLookup::lookUp, Qt::QueuedConnection);
 }
 
+void PracticeLookup::setPaused(bool paused)
+{
+    if (std::exchange(m_paused, paused) && !paused)
+        lookUp();
+}
+
 void PracticeLookup::lookUp()
 {
     m_pending = false;
+    if (m_paused)
+        return;
     ++m_lookups;
     std::optional<CodeShown> shown;
     if (!m_box.isHidden())

@@ -23,6 +23,9 @@ public:
 
     // How often the code has been looked up.
     int lookups() const { return m_lookups; }
+    // While paused (the trainer has the keys' frames), nothing is looked up; on
+    // going on, the code is looked up at once.
+    void setPaused(bool paused);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -34,6 +37,7 @@ private:
     PracticeBox &m_box;
     KeyFrames &m_frames;
     bool m_pending = false;
+    bool m_paused = false;
     int m_lookups = 0;
 };
 

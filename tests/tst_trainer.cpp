@@ -180,15 +180,20 @@ void TestTrainer::deckTeachesTheInputMethodsCodes()
 void TestTrainer::deckOrdersGradesFirst()
 {
     const std::vector<Card> &cards = Deck::builtIn().cards();
-    // The 2,632 characters of the Hong Kong primary grades, grade by grade, then
-    // the rest by how much they are used.
+    // The 2,632 characters of the Hong Kong primary grades, grade by grade, the
+    // most used first within a grade (those of no frequency last), then the rest
+    // by how much they are used.
     int graded = 0;
     int lastGrade = 1;
     int lastFrequency = 0;
+    int lastUsed = 0;
     for (const Card &c : cards) {
         if (c.grade > 0) {
             QVERIFY2(graded == int(&c - cards.data()), "the graded characters come first");
             QVERIFY(c.grade >= lastGrade);
+            const int used = c.frequency > 0 ? c.frequency : 9;
+            QVERIFY2(c.grade > lastGrade || used >= lastUsed, qPrintable(c.text()));
+            lastUsed = used;
             lastGrade = c.grade;
             ++graded;
         } else if (c.frequency > 0) {
@@ -199,6 +204,7 @@ void TestTrainer::deckOrdersGradesFirst()
     }
     QCOMPARE(graded, 2632);
     QCOMPARE(cards.front().grade, 1);
+    QCOMPARE(cards.front().frequency, 1);
     // The charts' characters are there too, beyond the frequent ones: 齊 is on K's chart.
     QVERIFY(Deck::builtIn().find(U'齊'));
 }

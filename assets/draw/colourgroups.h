@@ -2,6 +2,9 @@
 
 #include <QChar>
 #include <QColor>
+#include <QString>
+
+#include <vector>
 
 namespace tutor::assets {
 
@@ -17,5 +20,13 @@ struct KeyColours
 
 // For a key 'A' ... 'Z'.
 KeyColours coloursOf(QChar key);
+
+// The six colour groups as the lessons name them ("紅色"), with their keys.
+struct ColourGroup
+{
+    QString name;
+    QString keys;
+};
+std::vector<ColourGroup> colourGroups();
 
 } // namespace tutor::assets

@@ -158,8 +158,10 @@ int main(int argc, char *argv[])
     for (const auto &[c, x] : facts) {
         if (x.cangjie5.isEmpty())
             continue;
+        // Within a grade the most used come first, those without a frequency last.
+        const int used = x.frequency > 0 ? x.frequency : 9;
         if (x.grade > 0)
-            order.emplace_back(0, x.grade * 10 + x.frequency, c);
+            order.emplace_back(0, x.grade * 10 + used, c);
         else if (x.frequency > 0)
             order.emplace_back(1, x.frequency, c);
         else if (shown.count(c))

@@ -1,0 +1,417 @@
+#include "training.h"
+
+#include "codes.h"
+#include "colourgroups.h"
+#include "form1.h"
+#include "keyframes.h"
+#include "practicelookup.h"
+#include "trainingview.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QPushButton>
+#include <QShortcut>
+
+namespace tutor {
+
+using namespace Qt::StringLiterals;
+using namespace training;
+
+namespace {
+
+// A session is this many tries or this long, whichever comes first.
+constexpr int kSessionTries = 50;
+constexpr qint64 kSessionLength = 5 * 60 * 1000;
+// The tries read back at start, to know the weak and the strong.
+constexpr int kTriesRestored = 5000;
+// The recall times a learner can aim at, in milliseconds.
+constexpr int kTargets[] = {1000, 1500, 2000, 3000, 5000};
+
+// Where the button stands: over the banner's black below its burst, and over the
+// exercise's top right corner while training.
+const QRect kOverBanner(262, 228, 146, 24);
+const QRect kOverExercise(470, 4, 106, 22);
+
+QString charactersOf(const QList<char32_t> &list)
+{
+    QString out;
+    for (const char32_t c : list)
+        out += QString::fromUcs4(&c, 1) + u' ';
+    return out.trimmed();
+}
+
+QString spaced(const QString &keys)
+{
+    QString out;
+    for (const QChar k : keys)
+        out += QString(k) + u' ';
+    return out.trimmed();
+}
+
+QString radicalsOf(const QString &code)
+{
+    QString out;
+    for (const QChar c : code)
+        out += assets::quickRadical(c);
+    return out;
+}
+
+QString seconds(int ms)
+{
+    return QString::number(ms / 1000.0, 'f', 1);
+}
+
+std::optional<Ctl> keyOf(QChar letter)
+{
+    if (letter < u'A' || letter > u'Z')
+        return std::nullopt;
+    return nth(Ctl::A, letter.unicode() - u'A');
+}
+
+} // namespace
+
+Training::Training(Form1 &window, KeyFrames &frames, PracticeLookup &lookup)
+    : QObject(&window)
+    , m_window(window)
+    , m_frames(frames)
+    , m_lookup(lookup)
+    , m_trainer(std::make_unique<Trainer>(Deck::builtIn(), m_clock))
+{
+    m_button = new QPushButton(u"練習速成碼 (Ctrl+T)"_s, &window);
+    m_button->setObjectName(u"TrainingButton"_s);
+    m_button->setFocusPolicy(Qt::NoFocus); // the tutor's own tab order stays as it is
+    m_button->setAccessibleName(u"練習速成碼"_s);
+    m_button->setAccessibleDescription(u"打出所示字的速成碼，計時並記下進度；Ctrl+T 進入或離開"_s);
+    m_button->setStyleSheet(u"QPushButton { color: #FFD24A; background: #1A1A1A; border: 1px solid #8A6A10;"
+                            " border-radius: 4px; padding: 0 6px; }"
+                            " QPushButton:hover { background: #2A2A2A; border-color: #FFD24A; }"_s);
+    QFont font = m_button->font();
+    font.setPixelSize(12);
+    m_button->setFont(font);
+    connect(m_button, &QPushButton::clicked, this, &Training::toggle);
+    m_shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_T), &window);
+    connect(m_shortcut, &QShortcut::activated, this, &Training::toggle);
+    placeButton();
+
+    m_focuses.push_back(Focus::whole());
+    m_focusNames << u"全部字，由淺入深"_s;
+    for (const assets::ColourGroup &g : assets::colourGroups()) {
+        m_focuses.push_back(Focus::group(g.name, g.keys));
+        m_focusNames << u"%1鍵 %2 的轉換表"_s.arg(g.name, spaced(g.keys));
+    }
+    for (char k = 'A'; k <= 'Z'; ++k) {
+        m_focuses.push_back(Focus::chart(QLatin1Char(k)));
+        m_focusNames << u"%1 鍵的轉換表"_s.arg(QLatin1Char(k));
+    }
+    for (char k = 'A'; k <= 'Y'; ++k) {
+        m_focuses.push_back(Focus::key(QLatin1Char(k)));
+        m_focusNames << u"速成碼有 %1（%2）的字"_s.arg(QLatin1Char(k)).arg(assets::quickRadical(QLatin1Char(k)));
+    }
+
+    connect(&window, &Form1::firstFrameShown, this, &Training::openStore);
+    // Tab to one of the tutor's own controls leaves training too.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (m_active && now && m_window.isAncestorOf(now) && !ours(now))
+            leave();
+    });
+}
+
+bool Training::ours(const QWidget *w) const
+{
+    return w == m_button || (m_view && (w == m_view || m_view->isAncestorOf(w)));
+}
+
+bool Training::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_active && event->type() == QEvent::MouseButtonPress && watched->isWidgetType()) {
+        auto *w = static_cast<QWidget *>(watched);
+        if ((w == &m_window || m_window.isAncestorOf(w)) && !ours(w))
+            leave();
+    }
+    return false;
+}
+
+Training::~Training() = default;
+
+void Training::openStore()
+{
+    if (m_store)
+        return;
+    m_store = new StoreThread(this);
+    connect(m_store, &StoreThread::opened, this, [this](const OpenResult &result) {
+        m_notice = result.message;
+        m_store->load(kTriesRestored);
+    });
+    connect(m_store, &StoreThread::loaded, this, &Training::restore);
+    m_store->open(Store::defaultPath());
+}
+
+void Training::flush()
+{
+    if (m_store)
+        m_store->flush();
+}
+
+void Training::restore(const std::vector<Try> &tries, const QList<QPair<char32_t, qint64>> &unlocked,
+                       const QVariantMap &settings)
+{
+    m_trainer->restore(tries, unlocked);
+    if (const QVariant target = settings.value(u"targetRecall"_s); target.isValid())
+        m_trainer->setTargetRecall(target.toInt());
+    const QString focus = settings.value(u"focus"_s).toString();
+    for (const Focus &f : m_focuses)
+        if (f.id == focus)
+            m_trainer->setFocus(f);
+    m_loaded = true;
+    emit ready();
+    if (m_active && !m_trainer->current())
+        beginSession();
+}
+
+void Training::placeButton()
+{
+    m_button->setGeometry(m_active ? kOverExercise : kOverBanner);
+    m_button->setText(m_active ? u"結束練習 (Esc)"_s : u"練習速成碼 (Ctrl+T)"_s);
+    m_button->raise();
+}
+
+void Training::windowChanged()
+{
+    if (m_active) {
+        m_button->setVisible(true);
+        return;
+    }
+    // Shown only over the banner, in practice state: no display panel and no text
+    // over it, and the keyboard in view.
+    bool banner = m_window.state().LearnMode == 0;
+    for (int i = indexOf(Ctl::Text2); banner && i < kControlCount; ++i) {
+        const auto c = static_cast<Ctl>(i);
+        if ((c == Ctl::Text2 || indexOf(c) >= indexOf(Ctl::Show_A)) && m_window.visible(c))
+            banner = false;
+    }
+    m_button->setVisible(banner);
+}
+
+void Training::toggle()
+{
+    m_active ? leave() : enter();
+}
+
+void Training::enter()
+{
+    if (m_active || !m_window.built())
+        return;
+    if (m_window.state().LearnMode != 0)
+        return; // the keyboard, which shows the feedback, lies below the window's edge
+    m_active = true;
+    m_focusBefore = QApplication::focusWidget();
+    qApp->installEventFilter(this);
+    if (!m_view) {
+        m_view = new TrainingView(&m_window);
+        m_view->setGeometry(m_window.widget(Ctl::Show_A)->geometry());
+        m_view->focusChooser().addItems(m_focusNames);
+        for (const int ms : kTargets)
+            m_view->targetChooser().addItem(u"回想 %1 秒內"_s.arg(seconds(ms)));
+        connect(m_view, &TrainingView::letterTyped, this, &Training::typed);
+        connect(m_view, &TrainingView::leaveAsked, this, &Training::leave);
+        connect(m_view, &TrainingView::goOnAsked, this, [this] {
+            if (m_summary)
+                beginSession();
+        });
+        connect(m_view, &TrainingView::chartAsked, this, &Training::showChart);
+        connect(m_view, &TrainingView::focusChosen, this, &Training::chooseFocus);
+        connect(m_view, &TrainingView::targetChosen, this, &Training::chooseTarget);
+    }
+    m_lookup.setPaused(true);
+    m_frames.frame(std::nullopt, std::nullopt);
+    m_frames.mark(std::nullopt);
+    m_view->raise();
+    m_view->show();
+    placeButton();
+    m_button->show();
+    m_view->setFocus(Qt::OtherFocusReason);
+    if (m_loaded)
+        beginSession();
+    else
+        render();
+}
+
+void Training::leave()
+{
+    if (!m_active)
+        return;
+    m_active = false;
+    m_summary = false;
+    qApp->removeEventFilter(this);
+    const QWidget *focus = QApplication::focusWidget();
+    const bool focusHere = !focus || ours(focus);
+    // A try not finished is not kept: it did not happen.
+    m_view->showChart({});
+    m_view->hide();
+    m_frames.mark(std::nullopt);
+    m_frames.frame(std::nullopt, std::nullopt);
+    m_lookup.setPaused(false);
+    placeButton();
+    windowChanged();
+    if (focusHere) {
+        QWidget *back =
+            m_focusBefore && m_focusBefore->isVisible() ? m_focusBefore.data() : m_window.widget(Ctl::Text1);
+        back->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void Training::beginSession()
+{
+    m_summary = false;
+    m_sessionTries = 0;
+    m_sessionStart = m_clock.now();
+    m_trainer->beginSession();
+    const auto index = std::find_if(m_focuses.begin(), m_focuses.end(),
+                                    [&](const Focus &f) { return f.id == m_trainer->focus().id; }) -
+                       m_focuses.begin();
+    m_view->focusChooser().setCurrentIndex(int(index));
+    const auto target = std::find(std::begin(kTargets), std::end(kTargets), m_trainer->rules().targetRecall);
+    m_view->targetChooser().setCurrentIndex(target == std::end(kTargets) ? 2 : int(target - std::begin(kTargets)));
+    next();
+}
+
+void Training::next()
+{
+    m_frames.mark(std::nullopt);
+    m_frames.frame(std::nullopt, std::nullopt);
+    m_view->showChart({});
+    const bool over = m_sessionTries >= kSessionTries || m_clock.now() - m_sessionStart >= kSessionLength;
+    if (m_sessionTries > 0 && over)
+        m_summary = true;
+    else
+        m_trainer->showNext();
+    render();
+}
+
+void Training::typed(QChar letter)
+{
+    if (!m_loaded || m_summary || !m_trainer->current())
+        return;
+    const Card card = *m_trainer->current();
+    const Trainer::Step step = m_trainer->press(letter);
+    if (step.wrongNow) {
+        m_frames.mark(keyOf(letter));
+        m_frames.frame(keyOf(card.code.front()), card.code.size() > 1 ? keyOf(card.code.back()) : std::optional<Ctl>());
+    }
+    if (!step.finished) {
+        render();
+        return;
+    }
+    const Try &t = *step.done;
+    if (m_store)
+        m_store->append(t, step.unlocked);
+    ++m_sessionTries;
+    m_previous =
+        u"上一個：%1 %2 %3　回想 %4 秒"_s.arg(card.text(), card.code, t.right ? u"✓"_s : u"✗"_s, seconds(t.recall()));
+    if (!step.unlocked.isEmpty() && m_sessionTries > 1)
+        m_previous += u"　新字：%1"_s.arg(charactersOf(step.unlocked));
+    next();
+}
+
+void Training::showChart()
+{
+    const Judgement &j = m_trainer->judgement();
+    if (m_active && !m_summary && j.state == Judgement::State::Wrong && !j.chart.isNull())
+        m_view->showChart(u"Show_"_s + j.chart);
+}
+
+void Training::chooseFocus(int index)
+{
+    if (index < 0 || index >= int(m_focuses.size()))
+        return;
+    m_trainer->setFocus(m_focuses[std::size_t(index)]);
+    if (m_store)
+        m_store->setSetting(u"focus"_s, m_focuses[std::size_t(index)].id);
+    if (m_loaded)
+        beginSession();
+}
+
+void Training::chooseTarget(int index)
+{
+    if (index < 0 || index >= int(std::size(kTargets)))
+        return;
+    m_trainer->setTargetRecall(kTargets[index]);
+    if (m_store)
+        m_store->setSetting(u"targetRecall"_s, kTargets[index]);
+    render();
+}
+
+void Training::render()
+{
+    if (!m_view)
+        return;
+    TrainingScreen s;
+    s.notice = m_notice;
+    const Trainer &t = *m_trainer;
+    const std::size_t learnt = t.unlocked().size();
+    if (!m_loaded) {
+        s.kind = TrainingScreen::Kind::Loading;
+    } else if (m_summary) {
+        const Summary sum = t.sessionSummary();
+        s.kind = TrainingScreen::Kind::Summary;
+        s.title = u"本節小結"_s;
+        s.lines << u"%1 次，準確 %2%，每分鐘 %3 個碼，回想中位 %4 秒。"_s.arg(sum.tries)
+                       .arg(qRound(sum.accuracy() * 100))
+                       .arg(sum.codesPerMinute, 0, 'f', 1)
+                       .arg(seconds(sum.medianRecall));
+        if (!sum.missed.isEmpty())
+            s.lines << u"最常錯：%1。"_s.arg(charactersOf(sum.missed));
+        if (!sum.slow.isEmpty())
+            s.lines << u"最慢：%1。"_s.arg(charactersOf(sum.slow.mid(0, 3)));
+        if (!sum.missedKeys.isEmpty() || !sum.slowKeys.isEmpty())
+            s.lines << u"常錯的鍵：%1　　猶豫的鍵：%2"_s.arg(
+                sum.missedKeys.isEmpty() ? u"沒有"_s : spaced(sum.missedKeys), spaced(sum.slowKeys.left(3)));
+        if (!sum.unlocked.isEmpty())
+            s.lines << u"新學了 %1 個字：%2"_s.arg(sum.unlocked.size()).arg(charactersOf(sum.unlocked));
+        else
+            s.lines << u"未有新字：最近的字要準確九成五、回想中位在 %1 秒內。"_s.arg(seconds(t.rules().targetRecall));
+        if (!sum.missedKeys.isEmpty() && sum.accuracy() < 0.9)
+            s.next =
+                u"下一步：在左下的「練習範圍」揀「速成碼有 %1（%2）的字」，專練這個鍵。"_s.arg(sum.missedKeys.front())
+                    .arg(assets::quickRadical(sum.missedKeys.front()));
+        else if (sum.medianRecall > t.rules().targetRecall)
+            s.next = u"下一步：再練一節，把 %1 練快一點。"_s.arg(charactersOf(sum.slow.mid(0, 3)));
+        else
+            s.next = u"下一步：再練一節，學新的字。"_s;
+    } else if (const Card *c = t.current()) {
+        s.kind = TrainingScreen::Kind::Exercise;
+        s.character = c->text();
+        static const QString grades = u"一二三四五六"_s;
+        s.reading = c->cantonese;
+        if (c->grade >= 1 && c->grade <= 6)
+            s.reading += u"　小"_s + grades[c->grade - 1];
+        s.typed = t.typed();
+        const Judgement &j = t.judgement();
+        s.wrong = j.state == Judgement::State::Wrong;
+        if (s.wrong) {
+            s.code = c->code;
+            s.radicals = radicalsOf(c->code);
+            s.hint = j.hint;
+            if (const QString other = c->dictionaryQuick(); !other.isEmpty())
+                s.hint += u"（字典作 %1，輸入法作 %2。）"_s.arg(other, c->code);
+            if (!j.chart.isNull())
+                s.hint += u"按 F1 看 %1 的轉換表。"_s.arg(j.chart);
+            s.hint += u"再打一次 %1。"_s.arg(c->code);
+        }
+        s.previous = m_previous;
+    } else {
+        s.kind = TrainingScreen::Kind::Summary;
+        s.title = u"這個範圍沒有字"_s;
+        s.next = u"在左下的「練習範圍」揀另一個。"_s;
+    }
+    if (m_loaded) {
+        const Summary now = t.sessionSummary();
+        s.status = u"已學 %1 字　本節 %2 次"_s.arg(learnt).arg(now.tries);
+        if (now.tries > 0)
+            s.status += u"　準確 %1%"_s.arg(qRound(now.accuracy() * 100));
+    }
+    m_view->present(s);
+}
+
+} // namespace tutor

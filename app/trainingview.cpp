@@ -1,0 +1,282 @@
+#include "trainingview.h"
+
+#include "catalogue.h"
+#include "layout.h"
+#include "picturepanel.h"
+#include "picturesource.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace tutor {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// On the banner's black, as the banner's own lettering: light text, the codes in
+// the charts' red and blue lightened to read on black.
+const QColor kGround(0x12, 0x14, 0x18);
+const QColor kText(0xEE, 0xEE, 0xEE);
+const QColor kQuiet(0xA8, 0xAC, 0xB4);
+const QColor kFirst(0xFF, 0x5A, 0x5A);
+const QColor kLast(0x6E, 0x9B, 0xFF);
+const QColor kHint(0xFF, 0xD2, 0x4A);
+
+QFont sans(int pixels, bool bold = false)
+{
+    QFont f(u"DejaVu Sans"_s);
+    f.setPixelSize(pixels);
+    f.setBold(bold);
+    return f;
+}
+
+// Chinese in the layout's face (the character itself in it too), Latin letters and
+// figures in a sans face.
+QFont text(int pixels, bool bold = false)
+{
+    QFont f(toQString(kFontFamily));
+    f.setPixelSize(pixels);
+    f.setBold(bold);
+    return f;
+}
+
+bool isLetterKey(int key)
+{
+    return key >= Qt::Key_A && key <= Qt::Key_Z;
+}
+
+} // namespace
+
+TrainingView::TrainingView(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(u"Training"_s);
+    // The keys come as keys, never through the input method.
+    setAttribute(Qt::WA_InputMethodEnabled, false);
+    setFocusPolicy(Qt::StrongFocus);
+    setAutoFillBackground(false);
+    setAccessibleName(u"速成碼訓練"_s);
+
+    m_focus = new QComboBox(this);
+    m_focus->setAccessibleName(u"練習範圍"_s);
+    m_focus->setFont(text(12));
+    m_target = new QComboBox(this);
+    m_target->setAccessibleName(u"目標回想時間"_s);
+    m_target->setFont(text(12));
+    for (QComboBox *box : {m_focus, m_target}) {
+        box->setFocusPolicy(Qt::ClickFocus);
+        box->setAttribute(Qt::WA_InputMethodEnabled, false);
+    }
+    connect(m_focus, &QComboBox::activated, this, [this](int index) {
+        setFocus(Qt::OtherFocusReason);
+        emit focusChosen(index);
+    });
+    connect(m_target, &QComboBox::activated, this, [this](int index) {
+        setFocus(Qt::OtherFocusReason);
+        emit targetChosen(index);
+    });
+}
+
+void TrainingView::resizeEvent(QResizeEvent *)
+{
+    m_focus->setGeometry(248, height() - 28, 196, 22);
+    m_target->setGeometry(450, height() - 28, width() - 456, 22);
+    if (m_chart)
+        m_chart->setGeometry(rect());
+}
+
+void TrainingView::present(const TrainingScreen &screen)
+{
+    m_screen = screen;
+    QString description;
+    if (screen.kind == TrainingScreen::Kind::Exercise)
+        description = screen.wrong
+                          ? u"%1，速成碼 %2 %3。%4"_s.arg(screen.character, screen.code, screen.radicals, screen.hint)
+                          : screen.character + u'，' + screen.reading;
+    else if (screen.kind == TrainingScreen::Kind::Summary)
+        description = screen.title + u'。' + screen.lines.join(u'。') + u'。' + screen.next;
+    if (accessibleDescription() != description)
+        setAccessibleDescription(description);
+    update();
+}
+
+void TrainingView::showChart(const QString &name)
+{
+    if (name == m_chartName)
+        return;
+    delete std::exchange(m_chart, nullptr);
+    m_chartName = name;
+    const assets::Picture *picture = name.isEmpty() ? nullptr : assets::pictureFor(name.toStdString());
+    if (!picture) {
+        m_chartName.clear();
+        return;
+    }
+    m_chart = new PicturePanel(PictureSource::instance(), *picture, this);
+    m_chart->setGeometry(rect());
+    m_chart->setAccessibleName(name);
+    m_chart->show();
+}
+
+QString TrainingView::chartShown() const
+{
+    return m_chartName;
+}
+
+bool TrainingView::event(QEvent *event)
+{
+    // The window's shortcuts do not take the keys of a code, nor those the
+    // training answers to.
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+        if (plain && (isLetterKey(key->key()) || key->key() == Qt::Key_Escape || key->key() == Qt::Key_Space ||
+                      key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_F1)) {
+            event->accept();
+            return true;
+        }
+    }
+    return QWidget::event(event);
+}
+
+void TrainingView::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (event->isAutoRepeat() || !plain) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    if (key == Qt::Key_Escape) {
+        emit leaveAsked();
+    } else if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) {
+        emit goOnAsked();
+    } else if (key == Qt::Key_F1) {
+        emit chartAsked();
+    } else if (isLetterKey(key)) {
+        showChart({});
+        emit letterTyped(QChar(u'A' + (key - Qt::Key_A)));
+    } else {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void TrainingView::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), kGround);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    switch (m_screen.kind) {
+    case TrainingScreen::Kind::Loading:
+        p.setPen(kQuiet);
+        p.setFont(text(16));
+        p.drawText(rect(), Qt::AlignCenter, u"載入練習紀錄…"_s);
+        break;
+    case TrainingScreen::Kind::Exercise: paintExercise(p); break;
+    case TrainingScreen::Kind::Summary: paintSummary(p); break;
+    }
+    if (!m_screen.notice.isEmpty()) {
+        p.setPen(kHint);
+        p.setFont(text(12));
+        p.drawText(QRect(248, 214, width() - 256, 32), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                   m_screen.notice);
+    }
+    p.setPen(kQuiet);
+    p.setFont(text(12));
+    p.drawText(QRect(24, height() - 28, 218, 22), Qt::AlignLeft | Qt::AlignVCenter, m_screen.status);
+}
+
+void TrainingView::paintExercise(QPainter &p)
+{
+    const TrainingScreen &s = m_screen;
+    // The character on a white card, in the Ming face of the pages.
+    const QRectF card(24, 18, 200, 200);
+    QPainterPath rounded;
+    rounded.addRoundedRect(card, 10, 10);
+    p.fillPath(rounded, Qt::white);
+    p.setPen(Qt::black);
+    p.setFont(text(164));
+    p.drawText(card, Qt::AlignCenter, s.character);
+    p.setPen(kText);
+    p.setFont(sans(15));
+    p.drawText(QRectF(24, 222, 200, 20), Qt::AlignCenter, s.reading);
+
+    // Two places for the two codes, with what was typed in them.
+    const QString labels[2] = {u"首碼"_s, u"尾碼"_s};
+    const QColor colours[2] = {kFirst, kLast};
+    for (int i = 0; i < 2; ++i) {
+        const QRectF slot(248 + i * 74, 28, 64, 60);
+        p.setPen(QPen(colours[i], 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(slot, 6, 6);
+        p.setFont(text(12));
+        p.drawText(QRectF(slot.left(), slot.bottom() + 2, slot.width(), 16), Qt::AlignCenter, labels[i]);
+        if (i < s.typed.size()) {
+            p.setPen(kText);
+            p.setFont(sans(34, true));
+            p.drawText(slot, Qt::AlignCenter, QString(s.typed[i]));
+        }
+    }
+    // Keys typed after the first two, as a row.
+    if (s.typed.size() > 2) {
+        p.setPen(kQuiet);
+        p.setFont(sans(16));
+        p.drawText(QRectF(400, 28, width() - 408, 60), Qt::AlignLeft | Qt::AlignVCenter, s.typed.mid(2));
+    }
+
+    if (s.wrong) {
+        // The right code, first red and last blue, with its radicals.
+        qreal x = 248;
+        const qreal y = 112;
+        auto piece = [&](const QString &t, const QColor &c, const QFont &f) {
+            p.setFont(f);
+            p.setPen(c);
+            const qreal w = QFontMetricsF(f).horizontalAdvance(t);
+            p.drawText(QRectF(x, y, w + 2, 36), Qt::AlignLeft | Qt::AlignVCenter, t);
+            x += w;
+        };
+        piece(s.character + u' ', kText, text(26));
+        for (int i = 0; i < s.code.size(); ++i)
+            piece(QString(s.code[i]), i == 0 ? kFirst : kLast, sans(26, true));
+        piece(u"  "_s, kText, text(26));
+        for (int i = 0; i < s.radicals.size(); ++i)
+            piece(QString(s.radicals[i]), i == 0 ? kFirst : kLast, text(26));
+        p.setPen(kHint);
+        p.setFont(text(14));
+        p.drawText(QRectF(248, 152, width() - 256, 58), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, s.hint);
+    }
+    if (s.notice.isEmpty()) {
+        p.setPen(kQuiet);
+        p.setFont(text(12));
+        p.drawText(QRectF(248, 218, width() - 256, 20), Qt::AlignLeft | Qt::AlignVCenter, s.previous);
+    }
+}
+
+void TrainingView::paintSummary(QPainter &p)
+{
+    const TrainingScreen &s = m_screen;
+    p.setPen(kText);
+    p.setFont(text(22, true));
+    p.drawText(QRectF(24, 12, width() - 150, 32), Qt::AlignLeft | Qt::AlignVCenter, s.title);
+    p.setFont(text(15));
+    qreal y = 54;
+    for (const QString &line : s.lines) {
+        const QRectF box(24, y, width() - 48, 60);
+        const QRectF used = p.boundingRect(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, line);
+        p.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, line);
+        y += used.height() + 6;
+    }
+    p.setPen(kHint);
+    p.drawText(QRectF(24, y + 4, width() - 48, 60), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, s.next);
+    p.setPen(kQuiet);
+    p.setFont(text(13));
+    p.drawText(QRectF(24, height() - 52, width() - 48, 20), Qt::AlignLeft | Qt::AlignVCenter,
+               u"空白鍵：再練一節　　Esc：結束練習"_s);
+}
+
+} // namespace tutor

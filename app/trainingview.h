@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+class QComboBox;
+
+namespace tutor {
+
+class PicturePanel;
+
+// What the training shows in the display area, as plain figures and texts; the
+// view only draws it.
+struct TrainingScreen
+{
+    enum class Kind { Loading, Exercise, Summary };
+    Kind kind = Kind::Loading;
+
+    // The exercise.
+    QString character;
+    QString reading; // Jyutping, and the grade where there is one
+    QString typed;   // the keys typed so far
+    bool wrong = false;
+    QString code;     // the right code, once a key was wrong
+    QString radicals; // its radicals
+    QString hint;     // the rule behind the slip; also for a screen reader
+    QString previous; // how the last character went
+    QString status;   // what is drilled, how many are learnt, how the session goes
+    QString notice;   // a sentence about the store, shown until training is left
+
+    // The summary.
+    QString title;
+    QStringList lines;
+    QString next; // where to go next
+};
+
+// The training's exercise over the display area: the character large, with its
+// reading, the keys typed and, after a wrong key, the right code and the rule
+// behind the slip; or the summary of a session. It takes the keys as keys: the
+// input method is left out, so that whatever input method is active the letters
+// typed arrive here. The two choosers at its foot pick what is drilled and the
+// recall time aimed at.
+class TrainingView final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TrainingView)
+
+public:
+    explicit TrainingView(QWidget *parent);
+
+    void present(const TrainingScreen &screen);
+    const TrainingScreen &screen() const { return m_screen; }
+
+    // The choosers: texts and the item chosen.
+    QComboBox &focusChooser() const { return *m_focus; }
+    QComboBox &targetChooser() const { return *m_target; }
+
+    // A conversion chart shown over the exercise ("Show_K"), until the next key;
+    // an empty name takes it away.
+    void showChart(const QString &name);
+    QString chartShown() const;
+
+signals:
+    void letterTyped(QChar letter);
+    void leaveAsked();
+    void goOnAsked();  // space or Enter on the summary
+    void chartAsked(); // F1 after a slip of shape
+    void focusChosen(int index);
+    void targetChosen(int index);
+
+protected:
+    bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void paintExercise(QPainter &p);
+    void paintSummary(QPainter &p);
+
+    TrainingScreen m_screen;
+    QComboBox *m_focus = nullptr;
+    QComboBox *m_target = nullptr;
+    PicturePanel *m_chart = nullptr;
+    QString m_chartName;
+};
+
+} // namespace tutor

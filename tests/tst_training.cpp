@@ -1,0 +1,313 @@
+// The training in the window: entered from the banner's button, Ctrl+T or a screen
+// reader, left by Esc, the button, Ctrl+T or any click on the tutor's own controls,
+// after which the window is as it was; codes typed as keys, right and wrong, with
+// the feedback on the keyboard and every try in the learner's store.
+
+#include "application.h"
+#include "form1.h"
+#include "keyframes.h"
+#include "offscreen.h"
+#include "startedwindow.h"
+#include "store.h"
+#include "training.h"
+#include "trainingview.h"
+
+#include <QAccessible>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QtTest>
+
+using namespace tutor;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+std::unique_ptr<Form1> openWindow()
+{
+    auto window = testing::startTheWindow(testing::startKindOfThisRun());
+    if (!window)
+        qFatal("the window did not start");
+    return window;
+}
+
+void click(Form1 &window, QWidget *w)
+{
+    const QPoint at = w->geometry().center();
+    QWidget *target = window.childAt(w->parentWidget()->mapTo(&window, at));
+    QVERIFY2(target, "something to click");
+    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(&window, w->parentWidget()->mapTo(&window, at)));
+}
+
+void click(Form1 &window, Ctl c)
+{
+    click(window, window.widget(c));
+}
+
+// What a user sees of the window, control by control.
+struct Look
+{
+    QStringList shown;
+    QString focus;
+    QString frames;
+    int height = 0;
+    bool operator==(const Look &) const = default;
+};
+
+Look lookOf(Form1 &window)
+{
+    Look l;
+    for (int i = 0; i < kControlCount; ++i)
+        if (window.widget(Ctl(i))->isVisible())
+            l.shown << nameString(Ctl(i));
+    QWidget *f = QApplication::focusWidget();
+    l.focus = f ? f->objectName() : u"nothing"_s;
+    const KeyFrames &k = window.keyFrames();
+    l.frames = (k.first() ? nameString(*k.first()) : u"-"_s) + (k.last() ? nameString(*k.last()) : u"-"_s) +
+               (k.marked() ? nameString(*k.marked()) : u"-"_s);
+    l.height = window.height();
+    return l;
+}
+
+bool waitReady(Training &training)
+{
+    return training.loaded() || QSignalSpy(&training, &Training::ready).wait(10000);
+}
+
+Qt::Key qtKeyOf(QChar letter)
+{
+    return Qt::Key(Qt::Key_A + (letter.unicode() - u'A'));
+}
+
+// A key that no accepted code of the card begins with, and no neighbour of its first code.
+QChar wrongKeyFor(const training::Card &card)
+{
+    for (const QChar k : u"ZXQPYU"_s) {
+        bool starts = false;
+        for (const QString &code : card.accepted)
+            starts = starts || code.startsWith(k);
+        if (!starts && !training::neighbours(k, card.code.front()))
+            return k;
+    }
+    return u'Z';
+}
+
+} // namespace
+
+class TestTraining : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        quietOffscreenSizeHints();
+        setUpApplication();
+        // A store of this test's own, begun afresh.
+        QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).removeRecursively();
+    }
+
+    void enteredAndLeftTheWindowIsAsItWas_data()
+    {
+        QTest::addColumn<QString>("enter");
+        QTest::addColumn<QString>("leave");
+        QTest::newRow("button, Esc") << u"button"_s << u"Esc"_s;
+        QTest::newRow("Ctrl+T, the button") << u"Ctrl+T"_s << u"button"_s;
+        QTest::newRow("screen reader, Ctrl+T") << u"screen reader"_s << u"Ctrl+T"_s;
+        QTest::newRow("with text typed, Esc") << u"text, Ctrl+T"_s << u"Esc"_s;
+    }
+
+    void enteredAndLeftTheWindowIsAsItWas()
+    {
+        QFETCH(QString, enter);
+        QFETCH(QString, leave);
+        auto window = openWindow();
+        Training &training = window->training();
+        QVERIFY(training.button().isVisible());
+        if (enter.startsWith(u"text"_s)) {
+            // The practice box's lookup frames 明's code; training takes the frames
+            // over and gives them back.
+            QTest::keyClicks(window->widget(Ctl::Text1), QString());
+            QInputMethodEvent commit;
+            commit.setCommitString(u"明"_s);
+            QApplication::sendEvent(window->widget(Ctl::Text1), &commit);
+            QCoreApplication::processEvents();
+            QCOMPARE(window->keyFrames().first(), Ctl::A);
+        }
+        QVERIFY(waitReady(training));
+        const Look before = lookOf(*window);
+
+        if (enter == u"button")
+            click(*window, &training.button());
+        else if (enter == u"screen reader")
+            QAccessible::queryAccessibleInterface(&training.button())
+                ->actionInterface()
+                ->doAction(QAccessibleActionInterface::pressAction());
+        else
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_T, Qt::ControlModifier);
+        // A screen reader's press is a click a moment later, as the button shows it.
+        QTRY_VERIFY(training.active());
+        TrainingView *view = training.view();
+        QVERIFY(view && view->isVisible());
+        QCOMPARE(view->geometry(), window->widget(Ctl::Show_A)->geometry());
+        QCOMPARE(QApplication::focusWidget(), view);
+        QVERIFY2(!view->testAttribute(Qt::WA_InputMethodEnabled), "the keys come past the input method");
+        QCOMPARE(view->screen().kind, TrainingScreen::Kind::Exercise);
+        QVERIFY(training.button().isVisible());
+        QVERIFY(!window->keyFrames().first());
+
+        if (leave == u"Esc")
+            QTest::keyClick(view, Qt::Key_Escape);
+        else if (leave == u"button")
+            click(*window, &training.button());
+        else
+            QTest::keyClick(view, Qt::Key_T, Qt::ControlModifier);
+        QVERIFY(!training.active());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+        QCOMPARE(lookOf(*window).shown, before.shown);
+        QCOMPARE(lookOf(*window), before);
+    }
+
+    // A click on any of the tutor's own controls leaves training, then does what it
+    // always does.
+    void aClickOnTheTutorsControlsLeavesFirst_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("shownAfter");
+        QTest::newRow("a letter key") << u"K"_s << u"Show_K"_s;
+        QTest::newRow("the check box") << u"Check1"_s << u"S1"_s;
+        QTest::newRow("learn") << u"Command3"_s << QString();
+        QTest::newRow("the practice box") << u"Text1"_s << QString();
+    }
+
+    void aClickOnTheTutorsControlsLeavesFirst()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, shownAfter);
+        auto window = openWindow();
+        Training &training = window->training();
+        QVERIFY(waitReady(training));
+        training.enter();
+        QVERIFY(training.active());
+        const Ctl c = *controlNamed(control);
+        click(*window, c);
+        QVERIFY(!training.active());
+        QVERIFY(!training.view()->isVisible());
+        if (!shownAfter.isEmpty())
+            QVERIFY(window->widget(*controlNamed(shownAfter))->isVisible());
+        if (c == Ctl::Text1)
+            QCOMPARE(QApplication::focusWidget(), window->widget(Ctl::Text1));
+        // The button stands over the banner only while the banner is in view.
+        QCOMPARE(training.button().isVisible(), c == Ctl::Text1);
+    }
+
+    void theButtonIsOverTheBannerOnly()
+    {
+        auto window = openWindow();
+        QPushButton &button = window->training().button();
+        QVERIFY(button.isVisible());
+        QCOMPARE(button.focusPolicy(), Qt::NoFocus);
+        click(*window, Ctl::A);
+        QVERIFY(!button.isVisible());
+        click(*window, Ctl::Command3); // learn state: the banner again, the keyboard out of view
+        QVERIFY(window->widget(Ctl::Image1)->isVisible());
+        QVERIFY(!button.isVisible());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_T, Qt::ControlModifier);
+        QVERIFY2(!window->training().active(), "no training while the keyboard lies below the window");
+        click(*window, Ctl::Command3);
+        QVERIFY(button.isVisible());
+        // The tutor's own tab order has no stop more.
+        QWidget *f = window->widget(Ctl::Text1);
+        f->setFocus();
+        for (int i = 0; i < 8; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QVERIFY(QApplication::focusWidget() != &button);
+        }
+    }
+
+    void codesTypedAsKeysAreJudgedAndKept()
+    {
+        auto window = openWindow();
+        Training &training = window->training();
+        QVERIFY(waitReady(training));
+        const qint64 before = [] {
+            training::Store store;
+            return store.open(training::Store::defaultPath()).ok ? store.tryCount() : -1;
+        }();
+        QVERIFY(before >= 0);
+        training.enter();
+        TrainingView *view = training.view();
+        const KeyFrames &frames = window->keyFrames();
+
+        // A right code moves straight on.
+        const training::Card first = *training.trainer().current();
+        for (const QChar k : first.code)
+            QTest::keyClick(view, qtKeyOf(k));
+        QVERIFY(training.trainer().current()->character != first.character);
+        QVERIFY(!frames.first() && !frames.marked());
+
+        // A wrong key: marked, the right code framed red and blue, named with its
+        // radicals; the try goes on until the right code is typed.
+        const training::Card second = *training.trainer().current();
+        const QChar wrong = wrongKeyFor(second);
+        QTest::keyClick(view, qtKeyOf(wrong));
+        QCOMPARE(frames.marked(), nth(Ctl::A, wrong.unicode() - u'A'));
+        QCOMPARE(frames.first(), nth(Ctl::A, second.code.front().unicode() - u'A'));
+        if (second.code.size() > 1)
+            QCOMPARE(frames.last(), nth(Ctl::A, second.code.back().unicode() - u'A'));
+        QVERIFY(view->screen().wrong);
+        QCOMPARE(view->screen().code, second.code);
+        QVERIFY(view->accessibleDescription().contains(second.code));
+        QCOMPARE(training.trainer().current()->character, second.character);
+        for (const QChar k : second.code)
+            QTest::keyClick(view, qtKeyOf(k));
+        QVERIFY(training.trainer().current()->character != second.character);
+        QVERIFY(!frames.first() && !frames.marked());
+        // Keys with Alt are not typed letters: Alt+K is the K key's click, which
+        // leaves training.
+        QTest::keyClick(view, Qt::Key_K, Qt::AltModifier);
+        QVERIFY(!training.active());
+        QVERIFY(window->widget(Ctl::Show_K)->isVisible());
+
+        training.flush();
+        training::Store store;
+        QVERIFY(store.open(training::Store::defaultPath()).ok);
+        const std::vector<training::Try> tries = store.lastTries(2);
+        QCOMPARE(store.tryCount(), before + 2);
+        QCOMPARE(tries[0].character, first.character);
+        QCOMPARE(tries[0].right, true);
+        QCOMPARE(tries[0].keys, first.code);
+        QCOMPARE(tries[1].character, second.character);
+        QCOMPARE(tries[1].right, false);
+        QCOMPARE(tries[1].keys, QString(wrong) + second.code);
+        QCOMPARE(tries[1].gaps.size(), tries[1].keys.size());
+    }
+
+    // What the learner learnt is there at the next start.
+    void progressSurvivesAStart()
+    {
+        QList<char32_t> unlocked;
+        {
+            auto window = openWindow();
+            Training &training = window->training();
+            QVERIFY(waitReady(training));
+            training.enter();
+            for (int i = 0; i < 3; ++i)
+                for (const QChar k : training.trainer().current()->code)
+                    QTest::keyClick(training.view(), qtKeyOf(k));
+            training.flush();
+            for (const char32_t c : training.trainer().unlocked())
+                unlocked << c;
+        }
+        auto again = openWindow();
+        QVERIFY(waitReady(again->training()));
+        QList<char32_t> now;
+        for (const char32_t c : again->training().trainer().unlocked())
+            now << c;
+        QCOMPARE(now, unlocked);
+        QVERIFY(!now.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestTraining)
+#include "tst_training.moc"
