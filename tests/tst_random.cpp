@@ -3,9 +3,10 @@
 // The model knows the tutor only from its tables: which panel each section button
 // opens, the page sequences and how they end, and what the two states show; and,
 // from the dictionary's own file, the Quick code that the keys are framed with for
-// the character the practice box's cursor follows. It shares no code with the
-// handlers or the program's code table. After every event the window must agree with
-// the model and keep the invariants that hold whatever the user did.
+// the character the practice box's cursor follows; and of the training beside the
+// tutor, when its button is on show and that any click on the tutor's own controls
+// leaves it. It shares no code with the handlers or the program's code table. After every event the window must agree
+// with the model and keep the invariants that hold whatever the user did.
 //
 // On a failure the test prints its seed, the event that failed, and the shortest
 // sequence of events it could find that still fails: the prefix up to the failure,
@@ -21,6 +22,8 @@
 #include "keyframes.h"
 #include "offscreen.h"
 #include "startedwindow.h"
+#include "training.h"
+#include "trainingview.h"
 
 #include <QAccessible>
 #include <QCheckBox>
@@ -223,6 +226,7 @@ public:
     QString text;             // the practice text, a line break as "\n"
     QString clipboard;        // plain text, a line break as "\n"
     bool allSelected = false; // by 複 製; otherwise the cursor stands at the end of the text
+    bool training = false;
 
     QMap<QString, int> *reached = nullptr; // which rules were exercised
 
@@ -247,6 +251,19 @@ public:
     }
 
     int command3Top() const { return learn ? 288 : 464; }
+
+    // The training's button: over the banner while it is in view in practice state,
+    // over the exercise's corner while training.
+    bool trainingButton() const { return training || (!learn && !panel); }
+    QRect trainingButtonRect() const { return training ? QRect(470, 4, 106, 22) : QRect(262, 228, 146, 24); }
+
+    void toggleTraining()
+    {
+        if (training)
+            training = false;
+        else if (!learn)
+            training = true, note(u"training entered"_s);
+    }
 
     // The character whose code the keys are framed with, and the code: in practice
     // state, the one character selected or the last one typed (a variation selector
@@ -433,11 +450,14 @@ private:
 struct Event
 {
     enum class Kind : quint8 {
-        Click,          // a click at a point of the window
+        Click,          // a click at a point of the window (the training's button among them)
         Type,           // click into the practice box, Ctrl+End, an input method commits text
         Return,         // the same, then Return
         Paste,          // the same, then Ctrl+V
         KeyboardToggle, // Tab until the box has the focus, then Space; below the window, Tab passes it
+        TrainingToggle, // Ctrl+T
+        TrainingKey,    // a letter typed while training: the next of the right code, or any
+        TrainingEscape, // Esc while training
     };
     Kind kind = Kind::Click;
     QPoint at;
@@ -499,12 +519,30 @@ public:
         case Event::Kind::Click: {
             if (e.at.y() >= clientHeight() || !m_window->rect().contains(e.at))
                 return false;
+            if (m_model.trainingButton() && m_model.trainingButtonRect().contains(e.at)) {
+                m_lastDone = u"click on the training's button at (%1, %2)"_s.arg(e.at.x()).arg(e.at.y());
+                QPushButton *button = &m_window->training().button();
+                if (m_window->childAt(e.at) != button) {
+                    *failure = u"at (%1, %2) the training's button is not in front"_s.arg(e.at.x()).arg(e.at.y());
+                    return true;
+                }
+                QTest::mouseClick(button, Qt::LeftButton, {}, button->mapFrom(m_window.get(), e.at));
+                m_model.toggleTraining();
+                break;
+            }
+            // The exercise over the display area is the training's own.
+            if (m_model.training && QRect(0, 0, 580, 285).contains(e.at))
+                return false;
             const std::optional<Ctl> front = frontAt(e.at);
             if (front && !reachable(*front))
                 return false;
             m_lastDone = u"click on %1 at (%2, %3)"_s.arg(nameString(front)).arg(e.at.x()).arg(e.at.y());
             if (!clickAt(e.at, front, failure))
                 return true;
+            if (front && m_model.training) {
+                m_model.training = false;
+                m_model.note(u"a click that leaves training"_s);
+            }
             if (front)
                 m_model.click(*front);
             break;
@@ -520,6 +558,7 @@ public:
                                                          : u"paste at the end of the practice box"_s;
             if (!clickAt(rect(Ctl::Text1).center(), Ctl::Text1, failure))
                 return true;
+            m_model.training = false;
             QWidget *box = w(Ctl::Text1);
             if (QApplication::focusWidget() != box) {
                 *failure = u"a click into the practice box left the focus on "_s + focusName();
@@ -551,6 +590,7 @@ public:
                 // Below the window's lower edge: a whole round of Tab never stops there,
                 // nor on anything else out of view.
                 m_lastDone = u"Tab round the window while the box lies below it"_s;
+                m_model.training = false;
                 for (int i = 0; i < 20; ++i) {
                     QWidget *from = QApplication::focusWidget();
                     QTest::keyClick(from ? from : m_window.get(), Qt::Key_Tab);
@@ -563,6 +603,7 @@ public:
                 break;
             }
             m_lastDone = u"Tab until the box has the focus, then Space"_s;
+            m_model.training = false; // the first Tab leaves the exercise
             for (int i = 0; i < kControlCount && QApplication::focusWidget() != box; ++i) {
                 QWidget *from = QApplication::focusWidget();
                 QTest::keyClick(from ? from : m_window.get(), Qt::Key_Tab);
@@ -573,6 +614,41 @@ public:
             }
             QTest::keyClick(box, Qt::Key_Space);
             m_model.toggleCheck();
+            break;
+        }
+        case Event::Kind::TrainingToggle: {
+            m_lastDone = u"Ctrl+T"_s;
+            QWidget *focus = QApplication::focusWidget();
+            QTest::keyClick(focus ? focus : m_window.get(), Qt::Key_T, Qt::ControlModifier);
+            m_model.toggleTraining();
+            break;
+        }
+        case Event::Kind::TrainingKey: {
+            if (!m_model.training)
+                return false;
+            Training &training = m_window->training();
+            QChar key = e.text.front();
+            // Half of the keys are the right code's next letter.
+            if (e.at.x() == 1 && training.trainer().current()) {
+                const QString code = training.trainer().current()->code;
+                const QString typed = training.trainer().typed();
+                const bool wrong = training.trainer().judgement().state == tutor::training::Judgement::State::Wrong;
+                // After a wrong key the whole code is typed again.
+                const qsizetype at = wrong ? 0 : typed.size();
+                key = code[std::min(at, code.size() - 1)];
+            }
+            m_lastDone = u"%1 typed while training"_s.arg(key);
+            QTest::keyClick(training.view(), Qt::Key(Qt::Key_A + (key.unicode() - u'A')));
+            if (training.trainer().judgement().state == tutor::training::Judgement::State::Wrong)
+                m_model.note(u"a wrong key while training"_s);
+            break;
+        }
+        case Event::Kind::TrainingEscape: {
+            if (!m_model.training)
+                return false;
+            m_lastDone = u"Esc while training"_s;
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            m_model.training = false;
             break;
         }
         }
@@ -632,7 +708,29 @@ public:
             options.append({20, [&] { return clickOn(Ctl::Command12); }});
             options.append({10, [&] { return clickOn(Ctl::Command11); }});
         }
-        options.append({4, [&] { return clickIn(rect(Ctl::Image1)); }}); // whatever lies in the display area
+        if (!m_model.training)
+            options.append({4, [&] { return clickIn(rect(Ctl::Image1)); }}); // whatever lies in the display area
+        if (m_model.trainingButton())
+            options.append({3, [&] { return clickIn(m_model.trainingButtonRect()); }});
+        options.append({3, [&] {
+                            Event e;
+                            e.kind = Event::Kind::TrainingToggle;
+                            return e;
+                        }});
+        if (m_model.training) {
+            options.append({40, [&] {
+                                Event e;
+                                e.kind = Event::Kind::TrainingKey;
+                                e.text = QString(kAlphabet[qsizetype(rng.bounded(26))]);
+                                e.at = QPoint(int(rng.bounded(2)), 0);
+                                return e;
+                            }});
+            options.append({2, [&] {
+                                Event e;
+                                e.kind = Event::Kind::TrainingEscape;
+                                return e;
+                            }});
+        }
         if (reachable(Ctl::Text1)) {
             options.append({14, [&] {
                                 Event e;
@@ -771,8 +869,32 @@ public:
         differ(u"the frames over the keys on show"_s, frames.isVisible(), true);
         const auto framed = m_model.framed();
         const QString code = framed ? framed->second : QString();
-        differ(u"keys framed"_s, frames.first() ? nameString(frames.first()) + nameString(frames.last()) : QString(),
-               framed ? nameString(named(code.left(1))) + (code.size() > 1 ? code.right(1) : u"nothing"_s) : QString());
+        Training &training = m_window->training();
+        differ(u"training"_s, training.active(), m_model.training);
+        differ(u"the training's button on show"_s, training.button().isVisible(), m_model.trainingButton());
+        if (training.button().isVisible())
+            differ(u"the training's button's place"_s, training.button().geometry(), m_model.trainingButtonRect());
+        differ(u"the exercise on show"_s, training.view() && training.view()->isVisible(), m_model.training);
+        if (m_model.training) {
+            // The keys framed are the code of the character shown, once a key was wrong.
+            const TrainingScreen &screen = training.view()->screen();
+            const bool wrong = screen.kind == TrainingScreen::Kind::Exercise && screen.wrong;
+            const tutor::training::Card *card =
+                wrong ? tutor::training::Deck::builtIn().find(char32_t(screen.character.toUcs4().value(0))) : nullptr;
+            const QString shown = card ? card->code : QString();
+            differ(u"keys framed while training"_s,
+                   frames.first() ? nameString(frames.first()) + nameString(frames.last()) : QString(),
+                   shown.isEmpty()
+                       ? QString()
+                       : nameString(named(shown.left(1))) + (shown.size() > 1 ? shown.right(1) : u"nothing"_s));
+            differ(u"a key crossed out while training"_s, frames.marked().has_value(), wrong);
+        } else {
+            differ(u"keys framed"_s,
+                   frames.first() ? nameString(frames.first()) + nameString(frames.last()) : QString(),
+                   framed ? nameString(named(code.left(1))) + (code.size() > 1 ? code.right(1) : u"nothing"_s)
+                          : QString());
+            differ(u"a key crossed out"_s, frames.marked().has_value(), false);
+        }
         const QString said = QAccessible::queryAccessibleInterface(w(Ctl::Text1))->text(QAccessible::Description);
         differ(u"what a screen reader reads of the practice box"_s, said.section(u' ', 0, 1),
                framed ? QString::fromUcs4(&framed->first, 1) + u' ' + code : QString());
@@ -784,6 +906,10 @@ private:
     static QString toText(int i) { return QString::number(i); }
     static QString toText(const QString &s) { return u'"' + escaped(s.size() > 60 ? s.left(60) + u"…" : s) + u'"'; }
     static QString toText(std::optional<Ctl> c) { return nameString(c); }
+    static QString toText(const QRect &r)
+    {
+        return u"(%1, %2, %3 x %4)"_s.arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    }
 
     static QString randomText(QRandomGenerator &rng)
     {
@@ -1007,7 +1133,10 @@ private slots:
                                 u"the wrap of the drill"_s,
                                 u"the wrap of the radicals"_s,
                                 u"a paste"_s,
-                                u"the code of the one character selected"_s};
+                                u"the code of the one character selected"_s,
+                                u"training entered"_s,
+                                u"a click that leaves training"_s,
+                                u"a wrong key while training"_s};
         QStringList counts;
         for (const QString &r : rules)
             counts << u"%1: %2"_s.arg(r).arg(m_reached.value(r));
