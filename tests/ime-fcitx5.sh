@@ -5,19 +5,25 @@
 # and 成 (Y L and I S, each closed with the space bar, which takes the first
 # candidate); "複 製" then copies the box, and the X clipboard must hold two Chinese
 # characters, the input method's commits, and none of the letters typed.
+# Then, with Rime still on, Ctrl+T enters training: three times Z (never the start of
+# a Quick code) is typed, the keys framed red and blue on the screen are read off a
+# screenshot and typed, and the next character comes; the learner's store must then
+# hold the three tries, each Z and the code read off. The letters reach the trainer
+# as keys, or nothing would be framed.
 #
-#   ime-fcitx5.sh PROGRAM OUT_DIR
+#   ime-fcitx5.sh PROGRAM OUT_DIR STORE_LISTER
 #
 # Needs the Debian packages of the real-window test (xvfb, xauth, xdotool, xclip) and
 # fcitx5, fcitx5-frontend-qt6, fcitx5-rime, rime-data-quick5, dbus-daemon, dbus-bin.
 set -euo pipefail
 
-[ $# -eq 2 ] || {
-    echo "usage: $0 PROGRAM OUT_DIR" >&2
+[ $# -eq 3 ] || {
+    echo "usage: $0 PROGRAM OUT_DIR STORE_LISTER" >&2
     exit 2
 }
 program=$(realpath "$1")
 out=$(realpath -m "$2")
+lister=$(realpath "$3")
 
 fail() {
     echo "FAIL: $*" >&2
@@ -25,7 +31,7 @@ fail() {
 }
 
 if [ -z "${BREVIK_IME_INSIDE:-}" ]; then
-    for tool in xvfb-run xauth xdotool xclip dbus-run-session dbus-send fcitx5 fcitx5-remote; do
+    for tool in xvfb-run xauth xdotool xclip dbus-run-session dbus-send fcitx5 fcitx5-remote import convert; do
         command -v "$tool" >/dev/null || fail "$tool is missing (Debian packages xvfb, xauth, xdotool, xclip, " \
             "dbus-daemon, dbus-bin, fcitx5)"
     done
@@ -39,7 +45,7 @@ if [ -z "${BREVIK_IME_INSIDE:-}" ]; then
     mkdir -p "$out"
     export BREVIK_IME_INSIDE=1
     exec timeout -k 5 170 xvfb-run -a -n $((200 + RANDOM % 700)) -e "$out/xvfb.log" -s "-screen 0 1024x768x24" \
-        dbus-run-session -- "$0" "$program" "$out"
+        dbus-run-session -- "$0" "$program" "$out" "$lister"
 fi
 
 export LC_ALL=C.UTF-8
@@ -48,6 +54,7 @@ export LC_ALL=C.UTF-8
 export HOME=$out/home XDG_CONFIG_HOME=$out/home/.config XDG_DATA_HOME=$out/home/.local/share
 export XDG_RUNTIME_DIR=$out/run
 mkdir -p "$XDG_CONFIG_HOME/fcitx5" "$XDG_DATA_HOME/fcitx5/rime" "$XDG_RUNTIME_DIR"
+rm -rf "$XDG_DATA_HOME/brevik" # the learner's store, begun afresh
 chmod 700 "$XDG_RUNTIME_DIR"
 cat >"$XDG_CONFIG_HOME/fcitx5/profile" <<'EOF'
 [Groups/0]
@@ -130,3 +137,59 @@ grep -qP '^\p{Han}{2}$' "$out/clipboard.txt" ||
     fail "the clipboard holds '$(cat "$out/clipboard.txt")', not two characters from the input method"
 x import -window "$win" "$out/brevik-fcitx5.png" 2>/dev/null || true
 echo "typed Y L, space, I S, space through fcitx5 Quick5; the clipboard holds $(cat "$out/clipboard.txt")"
+
+# Training. The letter keys' places in the window, and the colours of the frames.
+keys=()
+row() { # LETTERS LEFT TOP
+    local i
+    for ((i = 0; i < ${#1}; i++)); do keys+=("${1:i:1} $(($2 + 56 * i)) $3"); done
+}
+row QWERTYUIOP 16 344
+row ASDFGHJKL 32 400
+row ZXCVBNM 64 456
+pixel() { convert "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:; }
+# The code framed in the screenshot: the key framed red, then the key framed blue (a
+# key with both wears red outside blue).
+framed() {
+    local first="" last="" k letter left top outer inner
+    for k in "${keys[@]}"; do
+        read -r letter left top <<<"$k"
+        outer=$(pixel "$1" $((left + 1)) $((top + 1)))
+        inner=$(pixel "$1" $((left + 4)) $((top + 4)))
+        [ "$outer" = 255,0,0 ] && first=$letter
+        [ "$outer" = 0,0,255 ] && last=$letter
+        [ "$outer" = 255,0,0 ] && [ "$inner" = 0,0,255 ] && last=$letter
+    done
+    echo "$first$last"
+}
+
+x xdotool key ctrl+t
+sleep 0.5
+codes=()
+for n in 1 2 3; do
+    x xdotool key z
+    sleep 0.4
+    x import -window "$win" "$out/training-$n.png"
+    code=$(framed "$out/training-$n.png")
+    [ -n "$code" ] || fail "after Z in training no key is framed: the letter did not reach the trainer as a key"
+    codes+=("$code")
+    for ((i = 0; i < ${#code}; i++)); do
+        x xdotool key "$(echo "${code:i:1}" | tr A-Z a-z)"
+        sleep 0.15
+    done
+    sleep 0.3
+done
+x import -window "$win" "$out/training-next.png"
+[ -z "$(framed "$out/training-next.png")" ] || fail "the right code typed, the next character still has frames"
+x xdotool key Escape
+sleep 0.5
+tries=$(timeout 10 "$lister" --list "$XDG_DATA_HOME/brevik/progress.sqlite")
+echo "training kept: $(echo "$tries" | tr '\n' ';')"
+[ "$(echo "$tries" | wc -l)" -eq 3 ] || fail "the store holds $(echo "$tries" | wc -l) tries, not 3"
+n=0
+while read -r character keys right; do
+    [ "$keys" = "Z${codes[n]}" ] && [ "$right" = 0 ] ||
+        fail "try $((n + 1)) at $character kept as '$keys $right', not 'Z${codes[n]} 0'"
+    n=$((n + 1))
+done <<<"$tries"
+echo "training: Z and the framed code typed three times past fcitx5's Rime; the store holds the three tries"

@@ -1,10 +1,13 @@
 // Writes tries to a store one by one, as the trainer does, for tst_store to kill in
-// the middle or to run beside a second copy of itself.
+// the middle or to run beside a second copy of itself; or lists a store's tries, for
+// the real-window tests to see what the trainer kept.
 //
 //   store_writer PATH COUNT NAME
+//   store_writer --list PATH
 //
 // Appends COUNT tries (for ever when COUNT is negative), the i-th with focus "NAME:i",
-// and after each commit prints how many it has committed so far.
+// and after each commit prints how many it has committed so far. --list prints one
+// line a try: the character, the keys typed and 1 for right or 0 for wrong.
 
 #include "store.h"
 
@@ -20,8 +23,20 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
+    if (args.size() == 3 && args.at(1) == u"--list"_s) {
+        Store store;
+        const auto opened = store.open(args.at(2));
+        if (!opened.ok || !opened.setAsideAs.isEmpty()) {
+            std::fprintf(stderr, "store_writer: %s\n", qPrintable(opened.message));
+            return 1;
+        }
+        for (const Try &t : store.tries())
+            std::printf("%s %s %d\n", qPrintable(QString::fromUcs4(&t.character, 1)), qPrintable(t.keys),
+                        t.right ? 1 : 0);
+        return 0;
+    }
     if (args.size() != 4) {
-        std::fputs("usage: store_writer PATH COUNT NAME\n", stderr);
+        std::fputs("usage: store_writer PATH COUNT NAME | store_writer --list PATH\n", stderr);
         return 2;
     }
     const qint64 count = args.at(2).toLongLong();
