@@ -2,6 +2,7 @@
 
 #include "charts.h"
 #include "codes.h"
+#include "deck.h"
 
 #include <QStringList>
 #include <QTextCursor>
@@ -77,6 +78,13 @@ std::optional<CodeShown> codeOf(char32_t character)
     for (const QChar letter : quick)
         radicals += assets::quickRadical(letter);
     QString line = QString::fromUcs4(&character, 1) + u' ' + quick + u' ' + radicals;
+    // Where the input methods (Cangjie 5) take another code than the dictionary's.
+    if (const training::Card *card = training::Deck::builtIn().find(character); card && card->code != quick) {
+        QString theirs;
+        for (const QChar letter : card->code)
+            theirs += assets::quickRadical(letter);
+        line += u" · 輸入法作 "_s + card->code + u' ' + theirs;
+    }
 
     // The charts that teach the dictionary's code, then those that teach another,
     // each other code with its charts.

@@ -105,6 +105,9 @@ private slots:
         QTest::newRow("one-letter code") << u"日"_s << -1 << -1 << u"A"_s << u"日 A 日 · 轉換表 B"_s;
         QTest::newRow("two-letter code") << u"我們速"_s << -1 << -1 << u"YL"_s << u"速 YL 卜中"_s;
         QTest::newRow("one key, both codes") << u"井"_s << -1 << -1 << u"TT"_s << u"井 TT 廿廿 · 轉換表 E K"_s;
+        // The dictionary's code framed, the input methods' named beside it.
+        QTest::newRow("the input methods take another code")
+            << u"怎"_s << -1 << -1 << u"HP"_s << u"怎 HP 竹心 · 輸入法作 OP 人心"_s;
         QTest::newRow("beyond the basic plane") << u"𠀅"_s << -1 << -1 << u"YO"_s << u"𠀅 YO 卜人"_s;
         QTest::newRow("a chart teaches another code")
             << u"彎"_s << -1 << -1 << u"VN"_s << u"彎 VN 女弓 · 轉換表 C E H X 作 FN"_s;
