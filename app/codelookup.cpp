@@ -79,11 +79,11 @@ std::optional<CodeShown> codeOf(char32_t character)
         radicals += assets::quickRadical(letter);
     QString line = QString::fromUcs4(&character, 1) + u' ' + quick + u' ' + radicals;
     // Where the input methods (Cangjie 5) take another code than the dictionary's.
-    if (const training::Card *card = training::Deck::builtIn().find(character); card && card->code != quick) {
-        QString theirs;
-        for (const QChar letter : card->code)
-            theirs += assets::quickRadical(letter);
-        line += u" · 輸入法作 "_s + card->code + u' ' + theirs;
+    if (const QString theirs = training::Deck::inputMethodCode(character); !theirs.isEmpty()) {
+        QString named;
+        for (const QChar letter : theirs)
+            named += assets::quickRadical(letter);
+        line += u" · 輸入法作 "_s + theirs + u' ' + named;
     }
 
     // The charts that teach the dictionary's code, then those that teach another,

@@ -175,6 +175,8 @@ void TestTrainer::deckTeachesTheInputMethodsCodes()
     if (!dictionary.isEmpty())
         QVERIFY(c->accepted.contains(dictionary));
     QVERIFY(!c->cantonese.isEmpty());
+    // The practice box's lookup asks the same of a table of every character.
+    QCOMPARE(Deck::inputMethodCode(c->character), dictionary.isEmpty() ? QString() : taught);
 }
 
 void TestTrainer::deckOrdersGradesFirst()

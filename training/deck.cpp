@@ -2,6 +2,7 @@
 
 #include "decktable.h"
 
+#include <algorithm>
 #include <span>
 
 namespace tutor::training {
@@ -43,6 +44,14 @@ Deck::Deck(std::vector<Card> cards)
 {
     for (std::size_t i = 0; i < m_cards.size(); ++i)
         m_index.emplace(m_cards[i].character, int(i));
+}
+
+QString Deck::inputMethodCode(char32_t character)
+{
+    const auto *end = decktable::kDiffering + decktable::kDifferingCount;
+    const auto *it = std::lower_bound(decktable::kDiffering, end, character,
+                                      [](const decktable::Differing &d, char32_t c) { return d.character < c; });
+    return it != end && it->character == character ? QString::fromLatin1(it->code) : QString();
 }
 
 int Deck::indexOf(char32_t character) const

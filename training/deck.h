@@ -35,6 +35,11 @@ public:
 
     explicit Deck(std::vector<Card> cards);
 
+    // The Quick code the input methods (Cangjie 5) take for any character, where it
+    // is not the dictionary's; empty where they agree or do not know it. Looked up
+    // in a constant table: nothing is made.
+    static QString inputMethodCode(char32_t character);
+
     const std::vector<Card> &cards() const { return m_cards; }
     // The card's place in the order; -1 for a character not in the deck.
     int indexOf(char32_t character) const;

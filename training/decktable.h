@@ -23,4 +23,14 @@ struct Row
 extern const Row kRows[];
 extern const std::uint32_t kRowCount;
 
+// A character whose Quick code in the input methods differs from the dictionary's.
+struct Differing
+{
+    char32_t character;
+    char code[3];
+};
+
+extern const Differing kDiffering[]; // in code point order
+extern const std::uint32_t kDifferingCount;
+
 } // namespace tutor::training::decktable

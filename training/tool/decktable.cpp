@@ -116,6 +116,31 @@ QString quickOf(const QString &cangjie)
     return cangjie.size() > 1 ? cangjie.left(1) + cangjie.right(1) : cangjie;
 }
 
+QStringList upper(const QStringList &codes)
+{
+    QStringList out;
+    for (const QString &code : codes)
+        out << code.toUpper();
+    return out;
+}
+
+// Where the input methods take several codes, the one the dictionary agrees with,
+// else the table's first. Codes of X stand for forms hard to take apart; the plain
+// code is taught.
+QString taughtCode(const QStringList &codes, const std::optional<CangjieCode> &dictionary)
+{
+    QStringList plain;
+    for (const QString &code : codes)
+        if (!code.startsWith(u'X') || (dictionary && dictionary->text().startsWith(u'X')))
+            plain << code;
+    if (plain.isEmpty())
+        plain = codes;
+    for (const QString &code : plain)
+        if (dictionary && quickOf(code) == dictionary->quick())
+            return code;
+    return plain.front();
+}
+
 QString cString(const QString &s)
 {
     QString out = u"\""_s;
@@ -178,24 +203,8 @@ int main(int argc, char *argv[])
         const Facts &x = facts.at(c);
         const std::optional<CangjieCode> dictionary = cangjieCode(c);
         const QString dictionaryCode = dictionary ? dictionary->text() : QString();
-        // Where the input methods take several codes, teach the one the dictionary
-        // agrees with, else the table's first; accept them all and the dictionary's.
-        QStringList codes;
-        for (const QString &code : x.cangjie5)
-            codes << code.toUpper();
-        // Codes of x stand for forms hard to take apart; the plain code is taught.
-        QStringList plain;
-        for (const QString &code : codes)
-            if (!code.startsWith(u'X') || dictionaryCode.startsWith(u'X'))
-                plain << code;
-        if (plain.isEmpty())
-            plain = codes;
-        QString taught = plain.front();
-        for (const QString &code : plain)
-            if (dictionary && quickOf(code) == dictionary->quick()) {
-                taught = code;
-                break;
-            }
+        const QStringList codes = upper(x.cangjie5);
+        const QString taught = taughtCode(codes, dictionary);
         QStringList accepted{quickOf(taught)};
         for (const QString &code : codes)
             if (!accepted.contains(quickOf(code)))
@@ -211,8 +220,25 @@ int main(int argc, char *argv[])
                    .arg(x.frequency)
                    .arg(cString(QString::fromUtf8(x.cantonese)));
     }
-    out += u"};\n\nextern const std::uint32_t kRowCount = %1;\n\n} // namespace tutor::training::decktable\n"_s.arg(
-        order.size());
+    out += u"};\n\nextern const std::uint32_t kRowCount = %1;\n\n"_s.arg(order.size());
+
+    // Every character whose Quick code in the input methods is not the dictionary's,
+    // in code point order.
+    out += u"extern const Differing kDiffering[] = {\n"_s;
+    std::size_t differing = 0;
+    for (const auto &[c, x] : facts) {
+        const std::optional<CangjieCode> dictionary = cangjieCode(c);
+        if (x.cangjie5.isEmpty() || !dictionary)
+            continue;
+        const QString quick = quickOf(taughtCode(upper(x.cangjie5), dictionary));
+        if (quick == dictionary->quick())
+            continue;
+        out += u"    {0x%1, %2},\n"_s.arg(uint(c), 4, 16, QChar(u'0')).arg(cString(quick));
+        ++differing;
+    }
+    out +=
+        u"};\n\nextern const std::uint32_t kDifferingCount = %1;\n\n} // namespace tutor::training::decktable\n"_s.arg(
+            differing);
 
     QSaveFile file(args[4]);
     if (!file.open(QIODevice::WriteOnly))
