@@ -396,7 +396,7 @@ void Training::render()
             if (const QString other = c->dictionaryQuick(); !other.isEmpty())
                 s.hint += u"（字典作 %1，輸入法作 %2。）"_s.arg(other, c->code);
             if (!j.chart.isNull())
-                s.hint += u"按 F1 看 %1 的轉換表。"_s.arg(j.chart);
+                s.hint += u"按 F1 看 %1 鍵的轉換表。"_s.arg(j.chart);
             s.hint += u"再打一次 %1。"_s.arg(c->code);
         }
         s.previous = m_previous;

@@ -182,8 +182,8 @@ void TrainingView::paintEvent(QPaintEvent *)
     }
     if (!m_screen.notice.isEmpty()) {
         p.setPen(kHint);
-        p.setFont(text(12));
-        p.drawText(QRect(248, 214, width() - 256, 32), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+        p.setFont(text(11));
+        p.drawText(QRect(248, 206, width() - 256, 46), Qt::AlignLeft | Qt::AlignBottom | Qt::TextWordWrap,
                    m_screen.notice);
     }
     p.setPen(kQuiet);
@@ -248,7 +248,7 @@ void TrainingView::paintExercise(QPainter &p)
             piece(QString(s.radicals[i]), i == 0 ? kFirst : kLast, text(26));
         p.setPen(kHint);
         p.setFont(text(14));
-        p.drawText(QRectF(248, 152, width() - 256, 58), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, s.hint);
+        p.drawText(QRectF(248, 152, width() - 256, 52), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, s.hint);
     }
     if (s.notice.isEmpty()) {
         p.setPen(kQuiet);

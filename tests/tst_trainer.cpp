@@ -119,7 +119,7 @@ void TestTrainer::judgesTheKeys_data()
         << u"鋼"_s << u"CBTU"_s << 2 << Slip::WholeCangjie << QString() << u"首尾兩碼"_s;
     QTest::newRow("口 typed on its shape's key") << u"口"_s << u"K"_s << 2 << Slip::ShapeKey << u"K"_s << u"R（口）"_s;
     QTest::newRow("a part 口 typed on its shape's key")
-        << u"呆"_s << u"K"_s << 2 << Slip::ShapeKey << u"K"_s << u"K 的轉換表"_s;
+        << u"呆"_s << u"K"_s << 2 << Slip::ShapeKey << u"K"_s << u"形狀在 K 鍵"_s;
     QTest::newRow("neighbour") << u"明"_s << u"S"_s << 2 << Slip::Neighbour << QString() << u"A 旁邊"_s;
     QTest::newRow("neighbour across rows") << u"明"_s << u"AH"_s << 2 << Slip::Neighbour << QString() << QString();
     QTest::newRow("other") << u"明"_s << u"P"_s << 2 << Slip::Other << QString() << QString();

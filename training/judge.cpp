@@ -116,7 +116,7 @@ Judgement judge(const Card &card, const QString &keys)
     if (const QChar chart = shapeChart(card, j.typed, expected); !chart.isNull()) {
         j.slip = Slip::ShapeKey;
         j.chart = chart;
-        j.hint = u"這部分的形狀在 %1 鍵，速成碼卻是 %2：看 %1 的轉換表。"_s.arg(QString(chart), named(expected));
+        j.hint = u"這部分的形狀在 %1 鍵，速成碼卻是 %2。"_s.arg(QString(chart), named(expected));
         return j;
     }
     if (neighbours(j.typed, expected)) {
