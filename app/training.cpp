@@ -364,9 +364,13 @@ void Training::render()
             s.lines << u"最常錯：%1。"_s.arg(charactersOf(sum.missed));
         if (!sum.slow.isEmpty())
             s.lines << u"最慢：%1。"_s.arg(charactersOf(sum.slow.mid(0, 3)));
-        if (!sum.missedKeys.isEmpty() || !sum.slowKeys.isEmpty())
-            s.lines << u"常錯的鍵：%1　　猶豫的鍵：%2"_s.arg(
-                sum.missedKeys.isEmpty() ? u"沒有"_s : spaced(sum.missedKeys), spaced(sum.slowKeys.left(3)));
+        QStringList keys;
+        if (!sum.missedKeys.isEmpty())
+            keys << u"常錯的鍵：%1"_s.arg(spaced(sum.missedKeys));
+        if (!sum.slowKeys.isEmpty())
+            keys << u"猶豫的鍵：%1"_s.arg(spaced(sum.slowKeys.left(3)));
+        if (!keys.isEmpty())
+            s.lines << keys.join(u"　　"_s);
         if (!sum.unlocked.isEmpty())
             s.lines << u"新學了 %1 個字：%2"_s.arg(sum.unlocked.size()).arg(charactersOf(sum.unlocked));
         else

@@ -13,6 +13,9 @@
 #
 #   ime-fcitx5.sh PROGRAM OUT_DIR STORE_LISTER
 #
+# With QT_SCALE_FACTOR set the window is shown at that scale (clicks and screenshots
+# follow it); TRAINING_TRIES (default 3) says how many tries to train.
+#
 # Needs the Debian packages of the real-window test (xvfb, xauth, xdotool, xclip) and
 # fcitx5, fcitx5-frontend-qt6, fcitx5-rime, rime-data-quick5, dbus-daemon, dbus-bin.
 set -euo pipefail
@@ -44,7 +47,7 @@ if [ -z "${BREVIK_IME_INSIDE:-}" ]; then
     [ -x "$program" ] || fail "no program at $program"
     mkdir -p "$out"
     export BREVIK_IME_INSIDE=1
-    exec timeout -k 5 170 xvfb-run -a -n $((200 + RANDOM % 700)) -e "$out/xvfb.log" -s "-screen 0 1024x768x24" \
+    exec timeout -k 5 170 xvfb-run -a -n $((200 + RANDOM % 700)) -e "$out/xvfb.log" -s "-screen 0 1280x1100x24" \
         dbus-run-session -- "$0" "$program" "$out" "$lister"
 fi
 
@@ -107,7 +110,9 @@ wait_for on_bus || fail "fcitx5 did not start: $(tail -n 5 "$out/fcitx5.log")"
 QT_IM_MODULE=fcitx QT_QPA_PLATFORM=xcb "$program" >"$out/brevik.log" 2>&1 </dev/null &
 pids+=($!)
 win=$(x xdotool search --sync --onlyvisible --name '^Brevik輸入法$') || fail "no window captioned Brevik輸入法"
-click() { x xdotool mousemove --window "$win" "$1" "$2" click 1; }
+scale=${QT_SCALE_FACTOR:-1}
+at() { awk "BEGIN { printf \"%d\", $1 * $scale }"; }
+click() { x xdotool mousemove --window "$win" "$(at "$1")" "$(at "$2")" click 1; }
 
 click 300 312 # Text1
 rime_on() {
@@ -147,15 +152,26 @@ row() { # LETTERS LEFT TOP
 row QWERTYUIOP 16 344
 row ASDFGHJKL 32 400
 row ZXCVBNM 64 456
-pixel() { convert "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:; }
 # The code framed in the screenshot: the key framed red, then the key framed blue (a
-# key with both wears red outside blue).
+# key with both wears red outside blue). One look at the picture reads, for each key,
+# the colour of its outer band and of the band inside it.
 framed() {
-    local first="" last="" k letter left top outer inner
+    local format="" k letter left top
     for k in "${keys[@]}"; do
         read -r letter left top <<<"$k"
-        outer=$(pixel "$1" $((left + 1)) $((top + 1)))
-        inner=$(pixel "$1" $((left + 4)) $((top + 4)))
+        for d in 1 4; do
+            local px py
+            px=$(at $((left + d)))
+            py=$(at $((top + d)))
+            format+="%[fx:int(255*p{$px,$py}.r)],%[fx:int(255*p{$px,$py}.g)],%[fx:int(255*p{$px,$py}.b)] "
+        done
+    done
+    local colours first="" last="" i=0
+    read -r -a colours <<<"$(convert "$1" -format "$format" info:)"
+    for k in "${keys[@]}"; do
+        read -r letter left top <<<"$k"
+        local outer=${colours[i]} inner=${colours[i + 1]}
+        i=$((i + 2))
         [ "$outer" = 255,0,0 ] && first=$letter
         [ "$outer" = 0,0,255 ] && last=$letter
         [ "$outer" = 255,0,0 ] && [ "$inner" = 0,0,255 ] && last=$letter
@@ -166,7 +182,8 @@ framed() {
 x xdotool key ctrl+t
 sleep 0.5
 codes=()
-for n in 1 2 3; do
+tries=${TRAINING_TRIES:-3}
+for n in $(seq "$tries"); do
     x xdotool key z
     sleep 0.4
     x import -window "$win" "$out/training-$n.png"
@@ -183,13 +200,13 @@ x import -window "$win" "$out/training-next.png"
 [ -z "$(framed "$out/training-next.png")" ] || fail "the right code typed, the next character still has frames"
 x xdotool key Escape
 sleep 0.5
-tries=$(timeout 10 "$lister" --list "$XDG_DATA_HOME/brevik/progress.sqlite")
-echo "training kept: $(echo "$tries" | tr '\n' ';')"
-[ "$(echo "$tries" | wc -l)" -eq 3 ] || fail "the store holds $(echo "$tries" | wc -l) tries, not 3"
+kept=$(timeout 10 "$lister" --list "$XDG_DATA_HOME/brevik/progress.sqlite")
+echo "training kept: $(echo "$kept" | tr '\n' ';')"
+[ "$(echo "$kept" | wc -l)" -eq "$tries" ] || fail "the store holds $(echo "$kept" | wc -l) tries, not $tries"
 n=0
 while read -r character keys right; do
     [ "$keys" = "Z${codes[n]}" ] && [ "$right" = 0 ] ||
         fail "try $((n + 1)) at $character kept as '$keys $right', not 'Z${codes[n]} 0'"
     n=$((n + 1))
-done <<<"$tries"
-echo "training: Z and the framed code typed three times past fcitx5's Rime; the store holds the three tries"
+done <<<"$kept"
+echo "training: Z and the framed code typed $tries times past fcitx5's Rime; the store holds the $tries tries"

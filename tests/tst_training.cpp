@@ -14,6 +14,7 @@
 
 #include <QAccessible>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QtTest>
@@ -281,6 +282,63 @@ private slots:
         QCOMPARE(tries[1].right, false);
         QCOMPARE(tries[1].keys, QString(wrong) + second.code);
         QCOMPARE(tries[1].gaps.size(), tries[1].keys.size());
+    }
+
+    // Fifty tries make a session, which ends with its figures; Space goes on.
+    void aSessionEndsWithItsSummary()
+    {
+        auto window = openWindow();
+        Training &training = window->training();
+        QVERIFY(waitReady(training));
+        training.enter();
+        TrainingView *view = training.view();
+        for (int i = 0; i < 50; ++i) {
+            QCOMPARE(view->screen().kind, TrainingScreen::Kind::Exercise);
+            for (const QChar k : training.trainer().current()->code)
+                QTest::keyClick(view, qtKeyOf(k));
+        }
+        QCOMPARE(view->screen().kind, TrainingScreen::Kind::Summary);
+        QVERIFY2(view->screen().lines.value(0).startsWith(u"50 次，準確 100%"_s),
+                 qPrintable(view->screen().lines.join(u'|')));
+        QVERIFY(!view->screen().next.isEmpty());
+        QVERIFY(view->accessibleDescription().contains(u"50 次"_s));
+        // Letters wait for the next session.
+        QTest::keyClick(view, Qt::Key_A);
+        QCOMPARE(view->screen().kind, TrainingScreen::Kind::Summary);
+        QTest::keyClick(view, Qt::Key_Space);
+        QCOMPARE(view->screen().kind, TrainingScreen::Kind::Exercise);
+        QVERIFY(view->screen().status.contains(u"本節 0 次"_s));
+    }
+
+    // Drilling one chart: a part typed on its shape's key is that slip, and F1 shows
+    // the chart that converts it until the next letter.
+    void aSlipOfShapeOpensItsChart()
+    {
+        auto window = openWindow();
+        Training &training = window->training();
+        QVERIFY(waitReady(training));
+        training.enter();
+        TrainingView *view = training.view();
+        QComboBox &focus = view->focusChooser();
+        const int chartK = focus.findText(u"K 鍵的轉換表"_s);
+        QVERIFY(chartK >= 0);
+        focus.setCurrentIndex(chartK);
+        emit focus.activated(chartK);
+        QCOMPARE(training.trainer().focus().id, u"chart:K"_s);
+        QCOMPARE(QApplication::focusWidget(), view);
+        // Every character of K's chart has a part of a shape on K; its code does not
+        // begin with K for most.
+        for (int i = 0; i < 20 && training.trainer().current()->code.startsWith(u'K'); ++i)
+            for (const QChar k : training.trainer().current()->code)
+                QTest::keyClick(view, qtKeyOf(k));
+        QVERIFY(!training.trainer().current()->code.startsWith(u'K'));
+        QTest::keyClick(view, Qt::Key_K);
+        QCOMPARE(training.trainer().judgement().slip, training::Slip::ShapeKey);
+        QVERIFY(view->screen().hint.contains(u"F1"_s));
+        QTest::keyClick(view, Qt::Key_F1);
+        QCOMPARE(view->chartShown(), u"Show_K"_s);
+        QTest::keyClick(view, qtKeyOf(training.trainer().current()->code.front()));
+        QCOMPARE(view->chartShown(), QString());
     }
 
     // What the learner learnt is there at the next start.
