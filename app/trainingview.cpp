@@ -69,6 +69,7 @@ TrainingView::TrainingView(QWidget *parent)
     for (QComboBox *box : {m_focus, m_target}) {
         box->setFocusPolicy(Qt::ClickFocus);
         box->setAttribute(Qt::WA_InputMethodEnabled, false);
+        box->installEventFilter(this);
     }
     connect(m_focus, &QComboBox::activated, this, [this](int index) {
         setFocus(Qt::OtherFocusReason);
@@ -139,6 +140,19 @@ bool TrainingView::event(QEvent *event)
         }
     }
     return QWidget::event(event);
+}
+
+bool TrainingView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress || (watched != m_focus && watched != m_target))
+        return false;
+    auto *key = static_cast<QKeyEvent *>(event);
+    const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (!plain || !(isLetterKey(key->key()) || key->key() == Qt::Key_Escape))
+        return false;
+    setFocus(Qt::OtherFocusReason);
+    keyPressEvent(key);
+    return true;
 }
 
 void TrainingView::keyPressEvent(QKeyEvent *event)

@@ -71,6 +71,8 @@ signals:
 
 protected:
     bool event(QEvent *event) override;
+    // A chooser left with the focus passes the keys of a code (and Esc) to the exercise.
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;

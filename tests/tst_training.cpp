@@ -326,6 +326,15 @@ private slots:
         emit focus.activated(chartK);
         QCOMPARE(training.trainer().focus().id, u"chart:K"_s);
         QCOMPARE(QApplication::focusWidget(), view);
+        // A chooser clicked but left as it was keeps the focus; a letter typed there
+        // is the exercise's all the same.
+        focus.setFocus();
+        const QString typedBefore = training.trainer().typed();
+        QTest::keyClick(&focus, Qt::Key_Z);
+        QCOMPARE(training.trainer().typed(), typedBefore + u'Z');
+        QCOMPARE(QApplication::focusWidget(), view);
+        for (const QChar k : training.trainer().current()->code)
+            QTest::keyClick(view, qtKeyOf(k));
         // Every character of K's chart has a part of a shape on K; its code does not
         // begin with K for most.
         for (int i = 0; i < 20 && training.trainer().current()->code.startsWith(u'K'); ++i)
