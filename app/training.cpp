@@ -76,7 +76,6 @@ Training::Training(Form1 &window, KeyFrames &frames, PracticeLookup &lookup)
     , m_window(window)
     , m_frames(frames)
     , m_lookup(lookup)
-    , m_trainer(std::make_unique<Trainer>(Deck::builtIn(), m_clock))
 {
     m_button = new QPushButton(u"練習速成碼 (Ctrl+T)"_s, &window);
     m_button->setObjectName(u"TrainingButton"_s);
@@ -134,10 +133,20 @@ bool Training::eventFilter(QObject *watched, QEvent *event)
 
 Training::~Training() = default;
 
+Trainer &Training::model()
+{
+    // Made once the first frame is on the screen (or when training begins before
+    // that): the deck it is made with is no part of a start.
+    if (!m_trainer)
+        m_trainer = std::make_unique<Trainer>(Deck::builtIn(), m_clock);
+    return *m_trainer;
+}
+
 void Training::openStore()
 {
     if (m_store)
         return;
+    model();
     m_store = new StoreThread(this);
     connect(m_store, &StoreThread::opened, this, [this](const OpenResult &result) {
         m_notice = result.message;
@@ -156,16 +165,16 @@ void Training::flush()
 void Training::restore(const std::vector<Try> &tries, const QList<QPair<char32_t, qint64>> &unlocked,
                        const QVariantMap &settings)
 {
-    m_trainer->restore(tries, unlocked);
+    model().restore(tries, unlocked);
     if (const QVariant target = settings.value(u"targetRecall"_s); target.isValid())
-        m_trainer->setTargetRecall(target.toInt());
+        model().setTargetRecall(target.toInt());
     const QString focus = settings.value(u"focus"_s).toString();
     for (const Focus &f : m_focuses)
         if (f.id == focus)
-            m_trainer->setFocus(f);
+            model().setFocus(f);
     m_loaded = true;
     emit ready();
-    if (m_active && !m_trainer->current())
+    if (m_active && !model().current())
         beginSession();
 }
 
@@ -266,12 +275,12 @@ void Training::beginSession()
     m_summary = false;
     m_sessionTries = 0;
     m_sessionStart = m_clock.now();
-    m_trainer->beginSession();
-    const auto index = std::find_if(m_focuses.begin(), m_focuses.end(),
-                                    [&](const Focus &f) { return f.id == m_trainer->focus().id; }) -
-                       m_focuses.begin();
+    model().beginSession();
+    const auto index =
+        std::find_if(m_focuses.begin(), m_focuses.end(), [&](const Focus &f) { return f.id == model().focus().id; }) -
+        m_focuses.begin();
     m_view->focusChooser().setCurrentIndex(int(index));
-    const auto target = std::find(std::begin(kTargets), std::end(kTargets), m_trainer->rules().targetRecall);
+    const auto target = std::find(std::begin(kTargets), std::end(kTargets), model().rules().targetRecall);
     m_view->targetChooser().setCurrentIndex(target == std::end(kTargets) ? 2 : int(target - std::begin(kTargets)));
     next();
 }
@@ -285,16 +294,16 @@ void Training::next()
     if (m_sessionTries > 0 && over)
         m_summary = true;
     else
-        m_trainer->showNext();
+        model().showNext();
     render();
 }
 
 void Training::typed(QChar letter)
 {
-    if (!m_loaded || m_summary || !m_trainer->current())
+    if (!m_loaded || m_summary || !model().current())
         return;
-    const Card card = *m_trainer->current();
-    const Trainer::Step step = m_trainer->press(letter);
+    const Card card = *model().current();
+    const Trainer::Step step = model().press(letter);
     if (step.wrongNow) {
         m_frames.mark(keyOf(letter));
         m_frames.frame(keyOf(card.code.front()), card.code.size() > 1 ? keyOf(card.code.back()) : std::optional<Ctl>());
@@ -316,7 +325,7 @@ void Training::typed(QChar letter)
 
 void Training::showChart()
 {
-    const Judgement &j = m_trainer->judgement();
+    const Judgement &j = model().judgement();
     if (m_active && !m_summary && j.state == Judgement::State::Wrong && !j.chart.isNull())
         m_view->showChart(u"Show_"_s + j.chart);
 }
@@ -325,7 +334,7 @@ void Training::chooseFocus(int index)
 {
     if (index < 0 || index >= int(m_focuses.size()))
         return;
-    m_trainer->setFocus(m_focuses[std::size_t(index)]);
+    model().setFocus(m_focuses[std::size_t(index)]);
     if (m_store)
         m_store->setSetting(u"focus"_s, m_focuses[std::size_t(index)].id);
     if (m_loaded)
@@ -336,7 +345,7 @@ void Training::chooseTarget(int index)
 {
     if (index < 0 || index >= int(std::size(kTargets)))
         return;
-    m_trainer->setTargetRecall(kTargets[index]);
+    model().setTargetRecall(kTargets[index]);
     if (m_store)
         m_store->setSetting(u"targetRecall"_s, kTargets[index]);
     render();
@@ -348,7 +357,7 @@ void Training::render()
         return;
     TrainingScreen s;
     s.notice = m_notice;
-    const Trainer &t = *m_trainer;
+    const Trainer &t = model();
     const std::size_t learnt = t.unlocked().size();
     if (!m_loaded) {
         s.kind = TrainingScreen::Kind::Loading;

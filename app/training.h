@@ -56,7 +56,7 @@ public:
     QPushButton &button() const { return *m_button; }
     // Null until training is first entered.
     TrainingView *view() const { return m_view; }
-    training::Trainer &trainer() { return *m_trainer; }
+    training::Trainer &trainer() { return model(); }
     // Whether the learner's history is read (or there is none to read).
     bool loaded() const { return m_loaded; }
     // Waits until every try so far is in the store.
@@ -72,6 +72,7 @@ protected:
 
 private:
     bool ours(const QWidget *w) const;
+    training::Trainer &model();
     void openStore();
     void restore(const std::vector<training::Try> &tries, const QList<QPair<char32_t, qint64>> &unlocked,
                  const QVariantMap &settings);
