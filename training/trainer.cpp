@@ -16,9 +16,6 @@ namespace {
 // How many recent marks each character and each key keeps for choosing what comes next.
 constexpr std::size_t kCardMarks = 5;
 constexpr std::size_t kKeyMarks = 30;
-// A try's time counts for the speed up to this much: a learner who walks away
-// does not make a session slow.
-constexpr int kLongestTry = 20000;
 
 template <typename T>
 void keepLast(std::deque<T> &marks, const T &mark, std::size_t count)
@@ -309,67 +306,7 @@ Summary Trainer::sessionSummary() const
 
 Summary Trainer::summaryOf(const std::vector<Try> &tries) const
 {
-    Summary s;
-    qint64 spent = 0;
-    std::vector<int> recalls;
-    std::map<char32_t, int> misses;
-    std::map<char32_t, std::vector<int>> recallsOf;
-    std::map<QChar, int> missedKeys;
-    std::map<QChar, std::vector<int>> recallsByKey;
-    std::vector<char32_t> firstSeen;
-    for (const Try &t : tries) {
-        ++s.tries;
-        spent += std::min(std::accumulate(t.gaps.begin(), t.gaps.end(), qint64(0)), qint64(kLongestTry));
-        if (std::find(firstSeen.begin(), firstSeen.end(), t.character) == firstSeen.end())
-            firstSeen.push_back(t.character);
-        const Card *card = m_deck.find(t.character);
-        if (t.right) {
-            ++s.right;
-            recalls.push_back(t.recall());
-            recallsOf[t.character].push_back(t.recall());
-            if (card && !card->code.isEmpty())
-                recallsByKey[card->code[0]].push_back(t.recall());
-            continue;
-        }
-        ++misses[t.character];
-        if (card) {
-            const Judgement j = judge(*card, t.keys);
-            if (j.position >= 0 && j.position < card->code.size())
-                ++missedKeys[card->code[j.position]];
-        }
-    }
-    s.codesPerMinute = spent > 0 ? s.right * 60000.0 / double(spent) : 0;
-    s.medianRecall = median(recalls);
-
-    // Most first; between equals, the one met first.
-    auto rankOf = [&](char32_t c) { return std::find(firstSeen.begin(), firstSeen.end(), c) - firstSeen.begin(); };
-    std::vector<std::pair<char32_t, int>> byMisses(misses.begin(), misses.end());
-    std::stable_sort(byMisses.begin(), byMisses.end(), [&](const auto &a, const auto &b) {
-        return a.second != b.second ? a.second > b.second : rankOf(a.first) < rankOf(b.first);
-    });
-    for (std::size_t i = 0; i < byMisses.size() && i < 5; ++i)
-        s.missed << byMisses[i].first;
-    std::vector<std::pair<char32_t, int>> bySlowness;
-    for (const auto &[c, r] : recallsOf)
-        bySlowness.emplace_back(c, median(r));
-    std::stable_sort(bySlowness.begin(), bySlowness.end(), [&](const auto &a, const auto &b) {
-        return a.second != b.second ? a.second > b.second : rankOf(a.first) < rankOf(b.first);
-    });
-    for (std::size_t i = 0; i < bySlowness.size() && i < 5; ++i)
-        s.slow << bySlowness[i].first;
-
-    std::vector<std::pair<QChar, int>> keys(missedKeys.begin(), missedKeys.end());
-    std::stable_sort(keys.begin(), keys.end(), [](const auto &a, const auto &b) { return a.second > b.second; });
-    for (std::size_t i = 0; i < keys.size() && i < 5; ++i)
-        s.missedKeys += keys[i].first;
-    std::vector<std::pair<QChar, int>> slowKeys;
-    for (const auto &[k, r] : recallsByKey)
-        slowKeys.emplace_back(k, median(r));
-    std::stable_sort(slowKeys.begin(), slowKeys.end(),
-                     [](const auto &a, const auto &b) { return a.second > b.second; });
-    for (std::size_t i = 0; i < slowKeys.size() && i < 5; ++i)
-        s.slowKeys += slowKeys[i].first;
-    return s;
+    return summarize(tries, m_deck);
 }
 
 } // namespace tutor::training

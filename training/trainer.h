@@ -3,6 +3,7 @@
 #include "clock.h"
 #include "deck.h"
 #include "judge.h"
+#include "statistics.h"
 #include "tryrecord.h"
 
 #include <QList>
@@ -31,22 +32,6 @@ struct Focus
     static Focus chart(QChar key);
     static Focus group(const QString &name, const QString &keys);
     bool covers(const Card &card) const;
-};
-
-// How the learner's figures stand over a stretch of tries.
-struct Summary
-{
-    int tries = 0;
-    int right = 0;
-    double codesPerMinute = 0; // right codes over the time spent at them
-    int medianRecall = 0;      // ms, over the right tries
-    QList<char32_t> missed;    // most missed first, at most five
-    QList<char32_t> slow;      // slowest first, at most five
-    QString missedKeys;        // the keys of the codes most missed, most first
-    QString slowKeys;          // the keys whose codes are recalled slowest
-    QList<char32_t> unlocked;  // characters unlocked in the stretch, in order
-
-    double accuracy() const { return tries > 0 ? double(right) / tries : 0; }
 };
 
 // The trainer's model: which character comes next, how the keys typed at it are

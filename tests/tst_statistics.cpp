@@ -1,0 +1,133 @@
+// The learner's figures from the log, on small fixtures worked out by hand: by
+// calendar day (an empty log, one day, a gap of months, a clock set back, midnight),
+// and what was typed instead of each key. Run in UTC (CMake sets TZ).
+
+#include "statistics.h"
+
+#include <QDate>
+#include <QtTest>
+
+using namespace tutor::training;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+Card card(const QString &character, const QString &code)
+{
+    Card c;
+    c.character = char32_t(character.toUcs4().front());
+    c.code = code;
+    c.accepted = {code};
+    c.cangjie = code;
+    return c;
+}
+
+const Deck &fixtureDeck()
+{
+    static const Deck deck({card(u"明"_s, u"AB"_s), card(u"林"_s, u"DD"_s), card(u"日"_s, u"A"_s)});
+    return deck;
+}
+
+qint64 at(const QString &utc)
+{
+    return QDateTime::fromString(utc, Qt::ISODate).toMSecsSinceEpoch();
+}
+
+// "明 AB 1000,500 2026-12-01T10:00:00Z": the character, the keys, the gaps, when.
+Try parse(const QString &line)
+{
+    const QStringList f = line.split(u' ');
+    Try t;
+    t.character = char32_t(f[0].toUcs4().front());
+    t.keys = f[1];
+    for (const QString &g : f[2].split(u','))
+        t.gaps << g.toInt();
+    t.shownAt = at(f[3]);
+    t.right = fixtureDeck().find(t.character)->code == t.keys;
+    return t;
+}
+
+std::vector<Try> parseAll(const QStringList &lines)
+{
+    std::vector<Try> out;
+    for (const QString &l : lines)
+        out.push_back(parse(l));
+    return out;
+}
+
+} // namespace
+
+class TestStatistics : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void byDay_data()
+    {
+        QTest::addColumn<QStringList>("log");
+        // Each day: the date, tries, right, codes a minute, median recall.
+        QTest::addColumn<QString>("days");
+
+        QTest::newRow("an empty log") << QStringList{} << QString();
+        // Two right in 1.5 s and 2.5 s, one wrong in 4 s: 2 codes in 8 s.
+        QTest::newRow("one day") << QStringList{u"明 AB 1000,500 2026-12-01T10:00:00Z"_s,
+                                                u"林 DD 2000,500 2026-12-01T10:00:05Z"_s,
+                                                u"明 BAAB 1000,1000,1000,1000 2026-12-01T10:00:10Z"_s}
+                                 << u"2026-12-01 3 2 15.0 1500"_s;
+        QTest::newRow("a gap of months") << QStringList{u"明 AB 1000,500 2026-12-01T10:00:00Z"_s,
+                                                        u"林 DD 3000,1000 2027-03-05T18:00:00Z"_s}
+                                         << u"2026-12-01 1 1 40.0 1000; 2027-03-05 1 1 15.0 3000"_s;
+        // The log keeps the order the tries were made in; the days follow the calendar.
+        QTest::newRow("a clock set back")
+            << QStringList{u"明 AB 1000,500 2026-12-02T00:30:00Z"_s, u"林 DD 2000,500 2026-12-01T23:50:00Z"_s}
+            << u"2026-12-01 1 1 24.0 2000; 2026-12-02 1 1 40.0 1000"_s;
+        QTest::newRow("over midnight") << QStringList{u"日 A 1500 2026-12-01T23:59:59Z"_s,
+                                                      u"日 A 500 2026-12-02T00:00:01Z"_s}
+                                       << u"2026-12-01 1 1 40.0 1500; 2026-12-02 1 1 120.0 500"_s;
+    }
+
+    void byDay()
+    {
+        QFETCH(QStringList, log);
+        QFETCH(QString, days);
+        QStringList got;
+        for (const DayFigures &d : tutor::training::byDay(parseAll(log), fixtureDeck()))
+            got << u"%1 %2 %3 %4 %5"_s.arg(QDate::fromJulianDay(d.day).toString(Qt::ISODate))
+                       .arg(d.figures.tries)
+                       .arg(d.figures.right)
+                       .arg(d.figures.codesPerMinute, 0, 'f', 1)
+                       .arg(d.figures.medianRecall);
+        QCOMPARE(got.join(u"; "_s), days);
+    }
+
+    void whatWasTypedInstead_data()
+    {
+        QTest::addColumn<QStringList>("log");
+        // Each key missed: the key, the key typed most for it, how often, its misses.
+        QTest::addColumn<QString>("confusions");
+
+        QTest::newRow("none missed") << QStringList{u"明 AB 900,300 2026-12-01T10:00:00Z"_s} << QString();
+        QTest::newRow("the most typed instead, the most missed first")
+            << QStringList{u"林 DFDD 900,300,300,300 2026-12-01T10:00:00Z"_s,
+                           u"明 XAB 900,300,300 2026-12-01T10:01:00Z"_s, u"明 SAB 900,300,300 2026-12-01T10:02:00Z"_s,
+                           u"明 SAB 900,300,300 2026-12-01T10:03:00Z"_s}
+            << u"A S 2 3; D F 1 1"_s;
+        // Between equals, the first in the alphabet.
+        QTest::newRow("a tie") << QStringList{u"明 XAB 900,300,300 2026-12-01T10:00:00Z"_s,
+                                              u"明 SAB 900,300,300 2026-12-01T10:01:00Z"_s}
+                               << u"A S 1 2"_s;
+    }
+
+    void whatWasTypedInstead()
+    {
+        QFETCH(QStringList, log);
+        QFETCH(QString, confusions);
+        QStringList got;
+        for (const Confusion &c : tutor::training::confusions(parseAll(log), fixtureDeck()))
+            got << u"%1 %2 %3 %4"_s.arg(c.right).arg(c.typed).arg(c.count).arg(c.misses);
+        QCOMPARE(got.join(u"; "_s), confusions);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStatistics)
+#include "tst_statistics.moc"
