@@ -74,17 +74,10 @@ std::optional<CodeShown> codeOf(char32_t character)
     if (!code)
         return std::nullopt;
     const QString quick = code->quick();
-    QString radicals;
-    for (const QChar letter : quick)
-        radicals += assets::quickRadical(letter);
-    QString line = QString::fromUcs4(&character, 1) + u' ' + quick + u' ' + radicals;
+    QString line = QString::fromUcs4(&character, 1) + u' ' + quick + u' ' + assets::quickRadicals(quick);
     // Where the input methods (Cangjie 5) take another code than the dictionary's.
-    if (const QString theirs = training::Deck::inputMethodCode(character); !theirs.isEmpty()) {
-        QString named;
-        for (const QChar letter : theirs)
-            named += assets::quickRadical(letter);
-        line += u" · 輸入法作 "_s + theirs + u' ' + named;
-    }
+    if (const QString theirs = training::Deck::inputMethodCode(character); !theirs.isEmpty())
+        line += u" · 輸入法作 "_s + theirs + u' ' + assets::quickRadicals(theirs);
 
     // The charts that teach the dictionary's code, then those that teach another,
     // each other code with its charts.

@@ -243,13 +243,20 @@ bool Form1::inView(Ctl c) const
     return m_reach->inView(c);
 }
 
-void Form1::announceDisplay()
+std::optional<Ctl> Form1::displayed() const
 {
     for (int i = 0; i < kControlCount; ++i) {
         const auto c = static_cast<Ctl>(i);
         if (isDisplayPanel(c) && !widget(c)->isHidden())
-            return m_announcer->announce(c);
+            return c;
     }
+    return std::nullopt;
+}
+
+void Form1::announceDisplay()
+{
+    if (const std::optional<Ctl> c = displayed())
+        m_announcer->announce(*c);
 }
 
 void Form1::sizeBackingStoreForTallest()

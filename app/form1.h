@@ -33,6 +33,7 @@
 #include <QWidget>
 
 #include <array>
+#include <optional>
 
 class QCheckBox;
 class QPlainTextEdit;
@@ -93,6 +94,8 @@ public:
     // Whether the control lies in the window's visible area, as the window's height
     // now cuts it: its middle is above the lower edge.
     bool inView(Ctl c) const;
+    // The display panel or text on show over the banner, if any.
+    std::optional<Ctl> displayed() const;
 
     // The frames over the keys for the code of the character in the practice box.
     const KeyFrames &keyFrames() const { return *m_keyFrames; }

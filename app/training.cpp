@@ -49,14 +49,6 @@ QString spaced(const QString &keys)
     return out.trimmed();
 }
 
-QString radicalsOf(const QString &code)
-{
-    QString out;
-    for (const QChar c : code)
-        out += assets::quickRadical(c);
-    return out;
-}
-
 QString seconds(int ms)
 {
     return QString::number(ms / 1000.0, 'f', 1);
@@ -193,13 +185,7 @@ void Training::windowChanged()
     }
     // Shown only over the banner, in practice state: no display panel and no text
     // over it, and the keyboard in view.
-    bool banner = m_window.state().LearnMode == 0;
-    for (int i = indexOf(Ctl::Text2); banner && i < kControlCount; ++i) {
-        const auto c = static_cast<Ctl>(i);
-        if ((c == Ctl::Text2 || indexOf(c) >= indexOf(Ctl::Show_A)) && m_window.visible(c))
-            banner = false;
-    }
-    m_button->setVisible(banner);
+    m_button->setVisible(m_window.state().LearnMode == 0 && !m_window.displayed());
 }
 
 void Training::toggle()
@@ -404,7 +390,7 @@ void Training::render()
         s.wrong = j.state == Judgement::State::Wrong;
         if (s.wrong) {
             s.code = c->code;
-            s.radicals = radicalsOf(c->code);
+            s.radicals = assets::quickRadicals(c->code);
             s.hint = j.hint;
             if (const QString other = c->dictionaryQuick(); !other.isEmpty())
                 s.hint += u"（字典作 %1，輸入法作 %2。）"_s.arg(other, c->code);

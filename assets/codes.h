@@ -33,6 +33,15 @@ inline QChar quickRadical(QChar letter)
     return i >= 0 && i < 25 ? QChar(radicals[i]) : QChar();
 }
 
+// The radicals of a code's letters, in order ("AB": 日月).
+inline QString quickRadicals(const QString &code)
+{
+    QString out;
+    for (const QChar letter : code)
+        out += quickRadical(letter);
+    return out;
+}
+
 // The dictionary's code of a character, built into the program; none for a code
 // point that has none (or is no character at all).
 std::optional<CangjieCode> cangjieCode(char32_t character);

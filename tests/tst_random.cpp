@@ -479,8 +479,8 @@ QString escaped(const QString &s)
 
 const QString kClipboardAtStart = u"剪貼簿原有的字\r\n第二行"_s;
 
-// The kind of start of the windows of the seed being played: a start from a kept
-// frame for an odd seed, a first start for an even one.
+// How the windows of the seed being played start: from a kept frame for an odd seed,
+// afresh for an even one.
 testing::StartKind g_startKind = testing::StartKind::First;
 
 // One window and its model, side by side.

@@ -36,14 +36,6 @@ QString named(QChar letter)
     return QString(letter) + u'（' + assets::quickRadical(letter) + u'）';
 }
 
-QString radicals(const QString &code)
-{
-    QString out;
-    for (const QChar c : code)
-        out += assets::quickRadical(c);
-    return out;
-}
-
 // The key typed instead of the letter at the place: the key of a conversion chart
 // that shows the character itself, or the shape the letter's radical is made of.
 QChar shapeChart(const Card &card, QChar typed, QChar letter)
@@ -99,7 +91,7 @@ Judgement judge(const Card &card, const QString &keys)
     j.typed = keys[wrongAt];
     j.position = wrongAt == 0 ? 0 : 1;
     const QChar expected = code[std::min<qsizetype>(wrongAt, code.size() - 1)];
-    const QString whole = code + u' ' + radicals(code);
+    const QString whole = code + u' ' + assets::quickRadicals(code);
 
     if (wrongAt == 0 && code.size() == 2 && j.typed == code[1] && code[0] != code[1]) {
         j.slip = Slip::Swapped;

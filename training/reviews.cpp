@@ -1,5 +1,7 @@
 #include "reviews.h"
 
+#include "statistics.h"
+
 #include <QDateTime>
 
 #include <algorithm>
@@ -10,13 +12,6 @@ namespace {
 
 // The learner's own median is taken over this many of the last right tries.
 constexpr std::size_t kRecallsKept = 50;
-
-int median(std::vector<int> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
 
 } // namespace
 

@@ -15,6 +15,8 @@ namespace {
 // does not make a session slow.
 constexpr int kLongestTry = 20000;
 
+} // namespace
+
 int median(std::vector<int> values)
 {
     if (values.empty())
@@ -23,8 +25,6 @@ int median(std::vector<int> values)
     const std::size_t n = values.size();
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
-
-} // namespace
 
 Summary summarize(const std::vector<Try> &tries, const Deck &deck)
 {

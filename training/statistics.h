@@ -27,6 +27,9 @@ struct Summary
     double accuracy() const { return tries > 0 ? double(right) / tries : 0; }
 };
 
+// The median of figures, the mean of the middle two where they are even; 0 for none.
+int median(std::vector<int> values);
+
 // The figures of a stretch of tries, by one rule wherever they are shown.
 Summary summarize(const std::vector<Try> &tries, const Deck &deck);
 

@@ -160,15 +160,6 @@ void Trainer::unlockWhereReady()
     }
 }
 
-int Trainer::median(std::vector<int> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
 double Trainer::weight(const Card &card) const
 {
     double w = 4; // a character met less than twice comes back soon

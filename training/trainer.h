@@ -106,7 +106,6 @@ private:
     void unlock(char32_t character);
     std::vector<const Card *> focusCards(bool unlockedOnly) const;
     double weight(const Card &card) const;
-    static int median(std::vector<int> values);
 
     const Deck &m_deck;
     const Clock &m_clock;
