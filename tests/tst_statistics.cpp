@@ -2,6 +2,7 @@
 // calendar day (an empty log, one day, a gap of months, a clock set back, midnight),
 // and what was typed instead of each key. Run in UTC (CMake sets TZ).
 
+#include "progress.h"
 #include "statistics.h"
 
 #include <QDate>
@@ -98,6 +99,19 @@ private slots:
                        .arg(d.figures.codesPerMinute, 0, 'f', 1)
                        .arg(d.figures.medianRecall);
         QCOMPARE(got.join(u"; "_s), days);
+
+        // The progress kept try by try has the same figures.
+        Progress progress(fixtureDeck());
+        for (const Try &t : parseAll(log))
+            progress.add(t);
+        got.clear();
+        for (const auto &[day, d] : progress.days())
+            got << u"%1 %2 %3 %4 %5"_s.arg(QDate::fromJulianDay(day).toString(Qt::ISODate))
+                       .arg(d.tries)
+                       .arg(d.right)
+                       .arg(d.codesPerMinute(), 0, 'f', 1)
+                       .arg(d.medianRecall());
+        QCOMPARE(got.join(u"; "_s), days);
     }
 
     void whatWasTypedInstead_data()
@@ -125,6 +139,25 @@ private slots:
         QStringList got;
         for (const Confusion &c : tutor::training::confusions(parseAll(log), fixtureDeck()))
             got << u"%1 %2 %3 %4"_s.arg(c.right).arg(c.typed).arg(c.count).arg(c.misses);
+        QCOMPARE(got.join(u"; "_s), confusions);
+
+        // The same from the progress kept try by try.
+        Progress progress(fixtureDeck());
+        for (const Try &t : parseAll(log))
+            progress.add(t);
+        std::vector<std::pair<int, QString>> keys;
+        for (char k = 'A'; k <= 'Z'; ++k) {
+            const Progress::Key &key = progress.key(QLatin1Char(k));
+            int count = 0;
+            const QChar typed = key.mostTyped(&count);
+            if (!typed.isNull())
+                keys.emplace_back(key.misses(),
+                                  u"%1 %2 %3 %4"_s.arg(QLatin1Char(k)).arg(typed).arg(count).arg(key.misses()));
+        }
+        std::stable_sort(keys.begin(), keys.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+        got.clear();
+        for (const auto &[misses, text] : keys)
+            got << text;
         QCOMPARE(got.join(u"; "_s), confusions);
     }
 };

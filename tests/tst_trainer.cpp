@@ -3,6 +3,7 @@
 
 #include "deck.h"
 #include "judge.h"
+#include "progress.h"
 #include "trainer.h"
 
 #include <QtTest>
@@ -94,6 +95,7 @@ private slots:
     void focusKeepsToItsCharacters_data();
     void focusKeepsToItsCharacters();
     void restoresFromTheStore();
+    void dueCharactersComeFirst();
     void summaryFigures_data();
     void summaryFigures();
 };
@@ -406,6 +408,57 @@ void TestTrainer::restoresFromTheStore()
     first.showNext();
     again.showNext();
     QCOMPARE(again.unlocked(), first.unlocked());
+}
+
+void TestTrainer::dueCharactersComeFirst()
+{
+    FakeClock clock;
+    const Deck deck = smallDeck();
+    Progress progress(deck);
+    Trainer trainer(deck, clock, 9);
+    trainer.setReviews(&progress.reviews());
+    trainer.setTargetRecall(20000);
+    // A day of practice: 日 and 月 right, 明 missed every time, 木 right once.
+    auto answer = [&](char32_t c, bool right) {
+        Try t;
+        t.shownAt = clock.t;
+        t.character = c;
+        t.keys = right ? deck.find(c)->code : u"Z"_s + deck.find(c)->code;
+        t.gaps = QList<int>(t.keys.size(), 900);
+        t.right = right;
+        progress.add(t);
+        clock.t += 5000;
+    };
+    trainer.restore({}, {{U'日', 1}, {U'月', 2}, {U'明', 3}, {U'木', 4}});
+    for (int i = 0; i < 3; ++i) {
+        answer(U'日', true);
+        answer(U'月', true);
+        answer(U'明', false);
+    }
+    answer(U'木', true);
+    QVERIFY(trainer.due().empty()); // nothing is due on the day it was learnt
+
+    // A day later only 明, the missed one, is due; a month later all four are, the
+    // least remembered first.
+    clock.t += 24 * 3600 * 1000;
+    QCOMPARE(trainer.due(), std::vector<char32_t>{U'明'});
+    clock.t += 30ll * 24 * 3600 * 1000;
+    const std::vector<char32_t> due = trainer.due();
+    QCOMPARE(due.size(), std::size_t(4));
+    QCOMPARE(due.front(), U'明');
+
+    // The session begins with them, in that order, each reviewed once.
+    for (const char32_t c : due) {
+        trainer.showNext();
+        QCOMPARE(trainer.current()->character, c);
+        const Trainer::Step step = type(trainer, clock, trainer.current()->code, 700);
+        progress.add(*step.done);
+    }
+    QVERIFY(trainer.due().empty());
+    // A focus sees only its own due characters.
+    clock.t += 400ll * 24 * 3600 * 1000;
+    trainer.setFocus(Focus::key(u'D'));
+    QCOMPARE(trainer.due(), std::vector<char32_t>{U'木'});
 }
 
 void TestTrainer::summaryFigures_data()

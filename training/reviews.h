@@ -36,6 +36,8 @@ public:
         qint64 dueDay = 0;  // the day it comes back
     };
     const Memory *memoryOf(char32_t character) const;
+    // How many characters have a memory: every one tried.
+    std::size_t met() const { return m_memory.size(); }
 
     // The characters due on the day of `now` (ms since the epoch) or before, the most
     // forgotten first.

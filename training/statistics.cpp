@@ -9,13 +9,11 @@
 
 namespace tutor::training {
 
-namespace {
-
-// A try's time counts for the speed up to this much: a learner who walks away
-// does not make a session slow.
-constexpr int kLongestTry = 20000;
-
-} // namespace
+qint64 timeSpent(const Try &t)
+{
+    constexpr qint64 kLongestTry = 20000;
+    return std::min(std::accumulate(t.gaps.begin(), t.gaps.end(), qint64(0)), kLongestTry);
+}
 
 int median(std::vector<int> values)
 {
@@ -38,7 +36,7 @@ Summary summarize(const std::vector<Try> &tries, const Deck &deck)
     std::vector<char32_t> firstSeen;
     for (const Try &t : tries) {
         ++s.tries;
-        spent += std::min(std::accumulate(t.gaps.begin(), t.gaps.end(), qint64(0)), qint64(kLongestTry));
+        spent += timeSpent(t);
         if (std::find(firstSeen.begin(), firstSeen.end(), t.character) == firstSeen.end())
             firstSeen.push_back(t.character);
         const Card *card = deck.find(t.character);

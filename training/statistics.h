@@ -30,6 +30,10 @@ struct Summary
 // The median of figures, the mean of the middle two where they are even; 0 for none.
 int median(std::vector<int> values);
 
+// The time a try counts for in the speed: its keys' times, up to 20 s (a learner who
+// walks away does not make a session slow).
+qint64 timeSpent(const Try &t);
+
 // The figures of a stretch of tries, by one rule wherever they are shown.
 Summary summarize(const std::vector<Try> &tries, const Deck &deck);
 

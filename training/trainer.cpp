@@ -184,6 +184,17 @@ double Trainer::weight(const Card &card) const
     return w;
 }
 
+std::vector<char32_t> Trainer::due() const
+{
+    std::vector<char32_t> out;
+    if (!m_reviews)
+        return out;
+    for (const char32_t c : m_reviews->due(m_clock.now()))
+        if (const Card *card = m_deck.find(c); card && isUnlocked(c) && m_focus.covers(*card))
+            out.push_back(c);
+    return out;
+}
+
 void Trainer::showNext()
 {
     unlockWhereReady();
@@ -194,18 +205,28 @@ void Trainer::showNext()
     // Not the same character twice running, nor two of the last three where there
     // are enough to choose from.
     const std::size_t avoid = cards.size() >= 4 ? 2 : cards.size() >= 2 ? 1 : 0;
-    std::vector<const Card *> choice;
-    std::vector<double> weights;
-    for (const Card *card : cards) {
-        const auto recent = std::find(m_lastShown.end() - std::ptrdiff_t(std::min(avoid, m_lastShown.size())),
-                                      m_lastShown.end(), card->character);
-        if (recent != m_lastShown.end())
-            continue;
-        choice.push_back(card);
-        weights.push_back(weight(*card));
+    auto recent = [&](char32_t c) {
+        return std::find(m_lastShown.end() - std::ptrdiff_t(std::min(avoid, m_lastShown.size())), m_lastShown.end(),
+                         c) != m_lastShown.end();
+    };
+    for (const char32_t c : due()) {
+        if (!recent(c)) {
+            m_current = m_deck.find(c);
+            break;
+        }
     }
-    std::discrete_distribution<std::size_t> pick(weights.begin(), weights.end());
-    m_current = choice[pick(m_random)];
+    if (!m_current) {
+        std::vector<const Card *> choice;
+        std::vector<double> weights;
+        for (const Card *card : cards) {
+            if (recent(card->character))
+                continue;
+            choice.push_back(card);
+            weights.push_back(weight(*card));
+        }
+        std::discrete_distribution<std::size_t> pick(weights.begin(), weights.end());
+        m_current = choice[pick(m_random)];
+    }
     keepLast(m_lastShown, m_current->character, 2);
     m_keys.clear();
     m_gaps.clear();

@@ -3,6 +3,7 @@
 #include "clock.h"
 #include "deck.h"
 #include "judge.h"
+#include "reviews.h"
 #include "statistics.h"
 #include "tryrecord.h"
 
@@ -65,7 +66,14 @@ public:
     // Whether the focus has characters at all.
     bool hasCards() const;
 
-    // Picks the next character and notes when it appears.
+    // The memory of the characters met, kept by the caller from the whole log and
+    // each try after it: with it, the characters due come first. Null: none yet.
+    void setReviews(const Reviews *reviews) { m_reviews = reviews; }
+    // The characters of the focus due today, the most forgotten first.
+    std::vector<char32_t> due() const;
+
+    // Picks the next character (a due one where there is one not shown just now) and
+    // notes when it appears.
     void showNext();
     const Card *current() const { return m_current; }
     // The keys typed at the current character so far.
@@ -109,6 +117,7 @@ private:
 
     const Deck &m_deck;
     const Clock &m_clock;
+    const Reviews *m_reviews = nullptr;
     std::mt19937 m_random;
     Rules m_rules;
     Focus m_focus;
