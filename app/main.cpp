@@ -1,13 +1,101 @@
 #include "application.h"
 #include "form1.h"
+#include "store.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 
 #include <cstdio>
+#include <cstring>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr const char *kUsage = "usage: brevik                 opens the tutor's window\n"
+                               "       brevik --export FILE    writes the learner's tries to a CSV file\n"
+                               "       brevik --import FILE    adds the tries of a CSV file to the learner's\n"
+                               "       brevik --help           shows this text\n";
+
+bool isCommand(const char *argument)
+{
+    for (const char *command : {"--export", "--import", "--help", "-h"})
+        if (std::strcmp(argument, command) == 0)
+            return true;
+    return false;
+}
+
+void say(std::FILE *to, const QString &text)
+{
+    std::fprintf(to, "%s\n", tutor::inLocaleEncoding(text).c_str());
+}
+
+// The learner's log out to a file or in from one, without a window: no display is
+// needed, so it can run from a script or over ssh.
+int runCommand(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    // The window's name, which says where the store lives.
+    QCoreApplication::setApplicationName(u"brevik"_s);
+    const QStringList args = QCoreApplication::arguments().mid(1);
+    const QString &command = args.first();
+    if (command == u"--help" || command == u"-h") {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (args.size() != 2 || args.at(1).isEmpty()) {
+        say(stderr, u"brevik: %1 takes the name of one CSV file"_s.arg(command));
+        std::fputs(kUsage, stderr);
+        return 1;
+    }
+    const QString &file = args.at(1);
+    const bool import = command == u"--import";
+    using namespace tutor::training;
+    const QString path = Store::defaultPath();
+    if (import) {
+        // A bad file is told before the store is opened, so that it makes none.
+        QFile in(file);
+        std::vector<Try> tries;
+        if (in.open(QIODevice::ReadOnly)) {
+            ExchangeResult checked = parseTries(in.readAll(), &tries);
+            if (!checked.ok) {
+                checked.file = file;
+                say(stderr, checked.message());
+                return 1;
+            }
+        }
+    }
+    Store store;
+    // A learner who has never trained has no store: an export gives the column names
+    // alone and leaves it so.
+    if (import || QFileInfo::exists(path)) {
+        const OpenResult opened = store.open(path);
+        if (!opened.message.isEmpty())
+            say(stderr, u"brevik: "_s + opened.message);
+        // An export of the new store in place of one set aside would be empty.
+        if (!opened.ok || (!import && !opened.setAsideAs.isEmpty()))
+            return 1;
+    }
+    const ExchangeResult r = import ? importTries(store, file) : exportTries(store, file);
+    if (!r.ok) {
+        say(stderr, r.message());
+        return 1;
+    }
+    if (import)
+        say(stdout, u"已從 %1 匯入 %2 個練習（檔案中共 %3 個）"_s.arg(file).arg(r.added).arg(r.tries));
+    else
+        say(stdout, u"已把 %1 個練習匯出到 %2"_s.arg(r.tries).arg(file));
+    return 0;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
+    if (argc > 1 && isCommand(argv[1]))
+        return runCommand(argc, argv);
     QApplication app(argc, argv);
     QString error;
     const std::unique_ptr<tutor::Form1> window = tutor::startWindow(&error);

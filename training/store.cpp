@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
@@ -549,6 +550,84 @@ bool Store::append(const Try &t, const QList<char32_t> &unlockedNow)
     return false;
 }
 
+bool Store::merge(const std::vector<Try> &tries, int *added)
+{
+    if (added)
+        *added = 0;
+    if (!m_statements)
+        return false;
+    if (!std::all_of(tries.begin(), tries.end(), valid)) {
+        qCWarning(lcStore) << "refused tries to merge";
+        return false;
+    }
+    std::vector<const Try *> inOrder;
+    inOrder.reserve(tries.size());
+    for (const Try &t : tries)
+        inOrder.push_back(&t);
+    std::stable_sort(inOrder.begin(), inOrder.end(),
+                     [](const Try *a, const Try *b) { return a->shownAt < b->shownAt; });
+
+    Statements &s = *m_statements;
+    if (!s.begin.exec()) {
+        qCWarning(lcStore) << s.begin.lastError().text();
+        return false;
+    }
+    // Read under the write lock: a try another program commits meanwhile is then
+    // either seen here or waits for this transaction.
+    QSet<QPair<qint64, quint32>> present;
+    QSqlQuery q(m_connection->db());
+    q.setForwardOnly(true);
+    QSqlQuery *failed = nullptr;
+    if (q.exec(u"SELECT shown_at, character FROM tries"_s)) {
+        present.reserve(qsizetype(tries.size()) + 1024);
+        while (q.next())
+            present.insert({q.value(0).toLongLong(), quint32(q.value(1).toLongLong())});
+    } else {
+        failed = &q;
+    }
+    QSet<char32_t> unlocking;
+    int written = 0;
+    for (const Try *t : inOrder) {
+        if (failed)
+            break;
+        const QPair<qint64, quint32> key{t->shownAt, quint32(t->character)};
+        if (present.contains(key))
+            continue;
+        present.insert(key);
+        s.insertTry.bindValue(0, t->shownAt);
+        s.insertTry.bindValue(1, qint64(t->character));
+        s.insertTry.bindValue(2, notNull(t->keys));
+        s.insertTry.bindValue(3, notNull(gapsText(t->gaps)));
+        s.insertTry.bindValue(4, t->right ? 1 : 0);
+        s.insertTry.bindValue(5, int(t->slip));
+        s.insertTry.bindValue(6, notNull(t->focus));
+        if (!s.insertTry.exec()) {
+            failed = &s.insertTry;
+            break;
+        }
+        ++written;
+        // The first try of each character is the earliest: one unlocked before it
+        // keeps its own time.
+        if (!unlocking.contains(t->character)) {
+            unlocking.insert(t->character);
+            s.insertUnlocked.bindValue(0, qint64(t->character));
+            s.insertUnlocked.bindValue(1, t->shownAt);
+            if (!s.insertUnlocked.exec())
+                failed = &s.insertUnlocked;
+        }
+    }
+    if (!failed && !s.commit.exec())
+        failed = &s.commit;
+    if (!failed) {
+        if (added)
+            *added = written;
+        return true;
+    }
+    qCWarning(lcStore) << failed->lastError().text();
+    s.rollback.exec();
+    return false;
+}
+
 std::vector<Try> Store::tries(qint64 sinceId, int limit, qint64 *lastId) const
 {
     std::vector<Try> out;
@@ -587,6 +666,28 @@ std::vector<Try> Store::lastTries(int count) const
         if (auto t = readTry(q))
             out.push_back(std::move(*t));
     return out;
+}
+
+void Store::readInTimeOrder(const std::function<void(const std::vector<Try> &)> &page, int pageSize) const
+{
+    if (!m_connection)
+        return;
+    QSqlQuery q(m_connection->db());
+    q.setForwardOnly(true);
+    if (!q.exec(u"SELECT "_s + kTryColumns + u" FROM tries ORDER BY shown_at, id"_s))
+        qCWarning(lcStore) << q.lastError().text();
+    std::vector<Try> tries;
+    tries.reserve(std::size_t(std::max(1, pageSize)));
+    while (q.next()) {
+        if (auto t = readTry(q))
+            tries.push_back(std::move(*t));
+        if (int(tries.size()) >= pageSize) {
+            page(tries);
+            tries.clear();
+        }
+    }
+    if (!tries.empty())
+        page(tries);
 }
 
 qint64 Store::tryCount() const
@@ -660,6 +761,7 @@ StoreThread::StoreThread(QObject *parent)
     , m_worker(new QObject)
 {
     qRegisterMetaType<OpenResult>();
+    qRegisterMetaType<ExchangeResult>();
     m_thread.setObjectName(u"store"_s);
     m_worker->moveToThread(&m_thread);
     m_thread.start();
@@ -739,10 +841,55 @@ void StoreThread::load(int lastCount)
         Qt::QueuedConnection);
 }
 
+void StoreThread::readLog(std::function<void(const std::vector<Try> &)> page)
+{
+    QMetaObject::invokeMethod(
+        m_worker,
+        [this, page = std::move(page)] {
+            if (m_store && m_store->isOpen())
+                m_store->readInTimeOrder(page);
+            QMetaObject::invokeMethod(
+                this, [this] { emit logRead(); }, Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
+}
+
 void StoreThread::flush()
 {
     QMetaObject::invokeMethod(
         m_worker, [] {}, Qt::BlockingQueuedConnection);
+}
+
+void StoreThread::exportTo(const QString &path)
+{
+    QMetaObject::invokeMethod(
+        m_worker,
+        [this, path] {
+            ExchangeResult r;
+            if (m_store && m_store->isOpen()) {
+                r = exportTries(*m_store, path);
+            } else {
+                // Not the column names alone: that would look like a log with no tries.
+                r.file = path;
+                r.what = u"練習紀錄檔未開啟，沒有匯出"_s;
+            }
+            QMetaObject::invokeMethod(
+                this, [this, r] { emit exchanged(r, false); }, Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
+}
+
+void StoreThread::importFrom(const QString &path)
+{
+    QMetaObject::invokeMethod(
+        m_worker,
+        [this, path] {
+            Store closed;
+            const ExchangeResult r = importTries(m_store ? *m_store : closed, path);
+            QMetaObject::invokeMethod(
+                this, [this, r] { emit exchanged(r, true); }, Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace tutor::training

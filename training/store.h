@@ -1,5 +1,6 @@
 #pragma once
 
+#include "exchange.h"
 #include "tryrecord.h"
 
 #include <QList>
@@ -11,6 +12,7 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -55,6 +57,13 @@ public:
     // Writes the try and the characters it unlocked in one transaction. A try that
     // reading would skip (see valid()) is refused.
     bool append(const Try &t, const QList<char32_t> &unlockedNow = {});
+    // Adds the tries not in the log yet, all in one transaction: one with the same
+    // shownAt and character as a try in the log is there already, and of tries alike
+    // in the list the first is taken. They go in in the order of shownAt (the list's
+    // order where equal), and each character not unlocked yet is unlocked at the first
+    // of them. added, when given, receives how many were written. Nothing is written
+    // when a try is not valid() or a write fails.
+    bool merge(const std::vector<Try> &tries, int *added = nullptr);
 
     // The log in order from the row after sinceId, at most limit tries (all when
     // negative). lastId, when given, receives the id of the last row read, skipped
@@ -62,6 +71,9 @@ public:
     std::vector<Try> tries(qint64 sinceId = 0, int limit = -1, qint64 *lastId = nullptr) const;
     // The most recent count tries, oldest first.
     std::vector<Try> lastTries(int count) const;
+    // The whole log in the order of shownAt (then of the log), handed over in pages:
+    // tries imported from another copy may stand in the log after later ones.
+    void readInTimeOrder(const std::function<void(const std::vector<Try> &)> &page, int pageSize = 10000) const;
     // Rows in the log, unreadable ones included.
     qint64 tryCount() const;
     // Each unlocked character with the time it was unlocked, in that order.
@@ -112,11 +124,21 @@ public:
     void load(int lastCount);
     // Blocks until everything queued so far is written.
     void flush();
+    // Hands the whole log, in pages of tries in the order of their times, to `page` on the store's thread,
+    // then says logRead() here. What `page` touches belongs to the store's thread until
+    // then. Tries appended after this call are not in it.
+    void readLog(std::function<void(const std::vector<Try> &)> page);
+    // The whole log into a CSV file, or the tries of one added to the store (see
+    // exchange.h), by exchanged().
+    void exportTo(const QString &path);
+    void importFrom(const QString &path);
 
 signals:
     void opened(const tutor::training::OpenResult &result);
     void loaded(const std::vector<tutor::training::Try> &lastTries, const QList<QPair<char32_t, qint64>> &unlocked,
                 const QVariantMap &settings);
+    void exchanged(const tutor::training::ExchangeResult &result, bool import);
+    void logRead();
 
 private:
     QThread m_thread;

@@ -1,0 +1,608 @@
+// The learner's log as CSV: what goes out comes back in, an import adds each try
+// once however often it is made, a wrong or cut file changes nothing and says which
+// line is wrong, and the command line does it all without a display.
+
+#include "exchange.h"
+#include "store.h"
+
+#include <QtTest>
+
+#include <array>
+#include <map>
+
+using namespace Qt::StringLiterals;
+using namespace tutor::training;
+
+namespace {
+
+QString line(const Try &t)
+{
+    QStringList gaps;
+    for (int g : t.gaps)
+        gaps << QString::number(g);
+    return u"%1 U+%2 %3 [%4] %5 slip %6 \"%7\""_s.arg(t.shownAt)
+        .arg(quint32(t.character), 4, 16, QChar(u'0'))
+        .arg(t.keys, gaps.join(u','), t.right ? u"right"_s : u"wrong"_s)
+        .arg(int(t.slip))
+        .arg(t.focus);
+}
+
+QStringList describe(const std::vector<Try> &tries)
+{
+    QStringList out;
+    for (const Try &t : tries)
+        out << line(t);
+    return out;
+}
+
+QStringList describeUnlocked(const QList<QPair<char32_t, qint64>> &unlocked)
+{
+    QStringList out;
+    for (const auto &[c, at] : unlocked)
+        out << u"U+%1 at %2"_s.arg(quint32(c), 4, 16, QChar(u'0')).arg(at);
+    return out;
+}
+
+// What a file must carry, in the order the tries were made: a time before 1970, a
+// character beyond U+FFFF, wrong tries, a focus, and a character and a focus that
+// need quotes.
+const std::vector<Try> &fixture()
+{
+    static const std::vector<Try> tries{
+        {.shownAt = -1,
+         .character = U'明',
+         .keys = u"AB"_s,
+         .gaps = {0, 2147483647},
+         .right = false,
+         .slip = Slip::Other,
+         .focus = u"group:\"red\", and\nmore"_s},
+        {.shownAt = 1'797'188'585'123,
+         .character = U'日',
+         .keys = u"A"_s,
+         .gaps = {812},
+         .right = true,
+         .slip = Slip::None,
+         .focus = QString()},
+        {.shownAt = 1'797'188'589'323,
+         .character = U'\U00020000',
+         .keys = u"MBMN"_s,
+         .gaps = {2100, 301, 180, 95},
+         .right = false,
+         .slip = Slip::Swapped,
+         .focus = u"chart:K"_s},
+        {.shownAt = 1'797'188'595'000,
+         .character = U'"',
+         .keys = u"ZX"_s,
+         .gaps = {700, 90},
+         .right = false,
+         .slip = Slip::Neighbour,
+         .focus = u"key:Z"_s},
+        {.shownAt = 1'835'395'200'000,
+         .character = U'好',
+         .keys = u"VND"_s,
+         .gaps = {900, 250, 130},
+         .right = true,
+         .slip = Slip::None,
+         .focus = u"key:V"_s},
+    };
+    return tries;
+}
+
+// The fixture's file, written out by hand.
+const QByteArray kFixtureFile = "shown_at,character,keys,gaps,right,slip,focus\n"
+                                "1969-12-31T23:59:59.999Z,明,AB,0 2147483647,0,6,\"group:\"\"red\"\", and\nmore\"\n"
+                                "2026-12-13T19:03:05.123Z,日,A,812,1,0,\n"
+                                "2026-12-13T19:03:09.323Z,\xF0\xA0\x80\x80,MBMN,2100 301 180 95,0,1,chart:K\n"
+                                "2026-12-13T19:03:15.000Z,\"\"\"\",ZX,700 90,0,5,key:Z\n"
+                                "2028-02-29T00:00:00.000Z,好,VND,900 250 130,1,0,key:V\n";
+
+// The i-th of a run of tries, a second apart, at three characters in turn; from
+// 100 on, the try i - 100 at the same moment and character, typed otherwise.
+Try numbered(int i)
+{
+    const bool otherwise = i >= 100;
+    const int n = otherwise ? i - 100 : i;
+    const bool right = !otherwise && n % 4 != 0;
+    return {.shownAt = 1'797'000'000'000 + n * 1000,
+            .character = std::array{U'日', U'月', U'明'}[std::size_t(n % 3)],
+            .keys = otherwise ? u"ZA"_s : u"A"_s,
+            .gaps = otherwise ? QList<int>{1000, 200} : QList<int>{800 + n},
+            .right = right,
+            .slip = right ? Slip::None : Slip::Other,
+            .focus = n % 2 ? u"key:A"_s : QString()};
+}
+
+std::vector<Try> numberedTries(const QList<int> &numbers)
+{
+    std::vector<Try> out;
+    for (int i : numbers)
+        out.push_back(numbered(i));
+    return out;
+}
+
+QByteArray csv(const std::vector<Try> &tries)
+{
+    QByteArray bytes;
+    const ExchangeResult r = writeTries(tries, &bytes);
+    if (!r.ok)
+        qWarning() << r.message();
+    return bytes;
+}
+
+QByteArray contents(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool write(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+// A store at path holding the tries, each unlocking its character as the trainer does.
+bool fill(const QString &path, const std::vector<Try> &tries)
+{
+    Store store;
+    if (!store.open(path).ok)
+        return false;
+    for (const Try &t : tries)
+        if (!store.append(t, {t.character}))
+            return false;
+    return true;
+}
+
+const QByteArray kHeader = "shown_at,character,keys,gaps,right,slip,focus\n";
+const QByteArray kGoodRow = "2026-12-13T19:03:05.123Z,日,A,812,1,0,\n";
+
+struct Run
+{
+    int code = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+// The program itself, with no display, its store under dataHome, in folder.
+Run brevik(const QStringList &args, const QString &dataHome, const QString &folder)
+{
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const QString &name : {u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s, u"QT_QPA_PLATFORM"_s})
+        env.remove(name);
+    env.insert(u"XDG_DATA_HOME"_s, dataHome);
+    // Messages in UTF-8, to compare them with the library's own.
+    env.insert(u"LC_ALL"_s, u"C.UTF-8"_s);
+    program.setProcessEnvironment(env);
+    program.setWorkingDirectory(folder);
+    program.start(QStringLiteral(TUTOR_PROGRAM_FILE), args);
+    Run run;
+    if (!program.waitForFinished(60000) || program.exitStatus() != QProcess::NormalExit)
+        return run;
+    run.code = program.exitCode();
+    run.out = program.readAllStandardOutput();
+    run.err = program.readAllStandardError();
+    return run;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Try)
+
+class TestExchange : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void roundTrip()
+    {
+        QTemporaryDir dir;
+        const QString from = dir.filePath(u"from.sqlite"_s);
+        const QString file = dir.filePath(u"log.csv"_s);
+        QVERIFY(fill(from, fixture()));
+        {
+            Store store;
+            QVERIFY(store.open(from).ok);
+            const ExchangeResult r = exportTries(store, file);
+            QVERIFY2(r.ok, qPrintable(r.message()));
+            QCOMPARE(r.tries, 5);
+        }
+        QCOMPARE(contents(file), kFixtureFile);
+
+        Store store;
+        QVERIFY(store.open(dir.filePath(u"to.sqlite"_s)).ok);
+        const ExchangeResult r = importTries(store, file);
+        QVERIFY2(r.ok, qPrintable(r.message()));
+        QCOMPARE(r.tries, 5);
+        QCOMPARE(r.added, 5);
+        QCOMPARE(describe(store.tries()), describe(fixture()));
+        Store source;
+        QVERIFY(source.open(from).ok);
+        QCOMPARE(describeUnlocked(store.unlocked()), describeUnlocked(source.unlocked()));
+
+        // Read back as written elsewhere: CR LF line ends (the line end in quotes is
+        // the focus's own) and a byte order mark.
+        const QByteArray crlf =
+            QByteArray(kFixtureFile).replace("\n1", "\r\n1").replace("\n2", "\r\n2").chopped(1) + "\r\n";
+        std::vector<Try> read;
+        QVERIFY(parseTries("\xEF\xBB\xBF" + crlf, &read).ok);
+        QCOMPARE(describe(read), describe(fixture()));
+        // A store with no tries, or none at all: the column names alone.
+        Store none;
+        QVERIFY(exportTries(none, file).ok);
+        QCOMPARE(contents(file), kHeader);
+        QVERIFY(parseTries(kHeader, &read).ok);
+        QVERIFY(read.empty());
+    }
+
+    void times_data()
+    {
+        QTest::addColumn<qint64>("ms");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("the epoch") << qint64(0) << u"1970-01-01T00:00:00.000Z"_s;
+        QTest::newRow("a millisecond before") << qint64(-1) << u"1969-12-31T23:59:59.999Z"_s;
+        QTest::newRow("no 29 February in 1900") << qint64(-2'203'891'200'001) << u"1900-02-28T23:59:59.999Z"_s;
+        QTest::newRow("29 February 2000") << qint64(951'825'600'001) << u"2000-02-29T12:00:00.001Z"_s;
+        QTest::newRow("the first") << qint64(-62'167'219'200'000) << u"0000-01-01T00:00:00.000Z"_s;
+        QTest::newRow("the last") << qint64(253'402'300'799'999) << u"9999-12-31T23:59:59.999Z"_s;
+    }
+
+    void times()
+    {
+        QFETCH(qint64, ms);
+        QFETCH(QString, text);
+        Try t = fixture()[1];
+        t.shownAt = ms;
+        const QByteArray bytes = csv({t});
+        QCOMPARE(QString::fromUtf8(bytes.split('\n').value(1).left(24)), text);
+        std::vector<Try> read;
+        QVERIFY(parseTries(bytes, &read).ok);
+        QCOMPARE(read.size(), std::size_t(1));
+        QCOMPARE(read[0].shownAt, ms);
+    }
+
+    // The calendar against Qt's, over the years the format holds.
+    void timesAgreeWithQDateTime()
+    {
+        QRandomGenerator random(5);
+        const qint64 first = QDateTime(QDate(1, 1, 1), QTime(0, 0), Qt::UTC).toMSecsSinceEpoch();
+        const qint64 last = QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59, 999), Qt::UTC).toMSecsSinceEpoch();
+        std::vector<Try> tries;
+        for (int i = 0; i < 5000; ++i) {
+            Try t = fixture()[1];
+            t.shownAt = first + qint64(random.bounded(quint64(last - first + 1)));
+            tries.push_back(t);
+        }
+        const QList<QByteArray> lines = csv(tries).split('\n');
+        for (std::size_t i = 0; i < tries.size(); ++i) {
+            const QString expected =
+                QDateTime::fromMSecsSinceEpoch(tries[i].shownAt, Qt::UTC).toString(Qt::ISODateWithMs);
+            QCOMPARE(QString::fromLatin1(lines.at(qsizetype(i) + 1).left(24)), expected);
+        }
+        std::vector<Try> read;
+        QVERIFY(parseTries(csv(tries), &read).ok);
+        QCOMPARE(describe(read), describe(tries));
+    }
+
+    void merge_data()
+    {
+        // Tries by number (see numbered()); unlocked characters by the try that
+        // unlocked them.
+        QTest::addColumn<QList<int>>("before");
+        QTest::addColumn<QList<int>>("file");
+        QTest::addColumn<QList<int>>("after");
+        QTest::addColumn<int>("added");
+        QTest::addColumn<QList<int>>("unlocked");
+        QTest::newRow("into an empty store, in time order")
+            << QList<int>{} << QList<int>{2, 0, 3, 1} << QList<int>{0, 1, 2, 3} << 4 << QList<int>{0, 1, 2};
+        QTest::newRow("all there already")
+            << QList<int>{0, 1, 2} << QList<int>{0, 1, 2} << QList<int>{0, 1, 2} << 0 << QList<int>{0, 1, 2};
+        QTest::newRow("overlapping") << QList<int>{0, 1, 2, 3} << QList<int>{2, 3, 4, 5, 6}
+                                     << QList<int>{0, 1, 2, 3, 4, 5, 6} << 3 << QList<int>{0, 1, 2};
+        QTest::newRow("the same try twice in the file")
+            << QList<int>{} << QList<int>{1, 1, 0, 1} << QList<int>{0, 1} << 2 << QList<int>{0, 1};
+        // The same moment and character: the same try, however it reads.
+        QTest::newRow("there already, typed otherwise")
+            << QList<int>{5} << QList<int>{105, 6} << QList<int>{5, 6} << 1 << QList<int>{5, 6};
+        QTest::newRow("first in the file, typed otherwise")
+            << QList<int>{} << QList<int>{104, 4} << QList<int>{104} << 1 << QList<int>{104};
+        // After the store's own; 日 keeps the time it was unlocked, 月 is unlocked
+        // at its first try.
+        QTest::newRow("older than the store's")
+            << QList<int>{6} << QList<int>{4, 3} << QList<int>{6, 3, 4} << 2 << QList<int>{4, 6};
+    }
+
+    void merge()
+    {
+        QFETCH(QList<int>, before);
+        QFETCH(QList<int>, file);
+        QFETCH(QList<int>, after);
+        QFETCH(int, added);
+        QFETCH(QList<int>, unlocked);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"progress.sqlite"_s);
+        const QString csvPath = dir.filePath(u"tries.csv"_s);
+        QVERIFY(fill(path, numberedTries(before)));
+        QVERIFY(write(csvPath, csv(numberedTries(file))));
+        QList<QPair<char32_t, qint64>> expectedUnlocked;
+        for (int i : unlocked)
+            expectedUnlocked.append({numbered(i).character, numbered(i).shownAt});
+
+        Store store;
+        QVERIFY(store.open(path).ok);
+        // Twice: the second time there is nothing left to add.
+        for (int round = 0; round < 2; ++round) {
+            const ExchangeResult r = importTries(store, csvPath);
+            QVERIFY2(r.ok, qPrintable(r.message()));
+            QCOMPARE(r.tries, int(file.size()));
+            QCOMPARE(r.added, round == 0 ? added : 0);
+            QCOMPARE(describe(store.tries()), describe(numberedTries(after)));
+            QCOMPARE(describeUnlocked(store.unlocked()), describeUnlocked(expectedUnlocked));
+        }
+        // Read again for the reviews, the log comes in the order of its times, in
+        // pages (of two here).
+        std::vector<Try> inTime;
+        store.readInTimeOrder(
+            [&](const std::vector<Try> &page) { inTime.insert(inTime.end(), page.begin(), page.end()); }, 2);
+        std::vector<Try> expected = numberedTries(after);
+        std::stable_sort(expected.begin(), expected.end(),
+                         [](const Try &a, const Try &b) { return a.shownAt < b.shownAt; });
+        QCOMPARE(describe(inTime), describe(expected));
+    }
+
+    void badFiles_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<QString>("says");
+        // A file of a good row, then the row given (as line 3), then a good row.
+        const auto third = [](const QByteArray &row) -> QByteArray { return kHeader + kGoodRow + row + kGoodRow; };
+        // A good row with one field replaced.
+        const auto with = [](int column, const QByteArray &value) -> QByteArray {
+            QList<QByteArray> fields = kGoodRow.chopped(1).split(',');
+            fields[column] = value;
+            return fields.join(',') + '\n';
+        };
+        QTest::newRow("no bytes") << QByteArray() << 0 << u"檔案是空的"_s;
+        QTest::newRow("a column missing in the names")
+            << "shown_at,character,keys,gaps,right,slip\n" + kGoodRow << 1 << u"欄目名稱不符"_s;
+        QTest::newRow("names in capitals") << kHeader.toUpper() + kGoodRow << 1 << u"欄目名稱不符"_s;
+        QTest::newRow("the names, cut") << kHeader.chopped(1) << 1 << u"最後一行不完整"_s;
+        QTest::newRow("last line cut") << kHeader + kGoodRow + kGoodRow.left(30) << 3 << u"最後一行不完整"_s;
+        QTest::newRow("last line without its line end") << kHeader + kGoodRow.chopped(1) << 2 << u"最後一行不完整"_s;
+        QTest::newRow("last line cut after CR") << kHeader + kGoodRow.chopped(1) + '\r' << 2 << u"最後一行不完整"_s;
+        QTest::newRow("cut inside a character") << kHeader + kGoodRow.left(27) << 2 << u"最後一行不完整"_s;
+        QTest::newRow("cut inside quotes") << kHeader + with(6, "\"key:A\nmore") << 2 << u"引號沒有收結"_s;
+        QTest::newRow("a character's bytes broken") << third(with(1, "\xE6\x97")) << 3 << u"不是有效的 UTF-8"_s;
+        QTest::newRow("a surrogate in UTF-8") << third(with(6, "\xED\xA0\x80")) << 3 << u"不是有效的 UTF-8"_s;
+        QTest::newRow("an overlong form") << third(with(6, "\xC0\xAF")) << 3 << u"不是有效的 UTF-8"_s;
+        QTest::newRow("Latin-1") << third(with(6, "caf\xE9")) << 3 << u"不是有效的 UTF-8"_s;
+        QTest::newRow("bad byte on a quoted field's second line")
+            << kHeader + with(6, "\"key:A\nnot \xFF\"") << 3 << u"不是有效的 UTF-8"_s;
+        QTest::newRow("no such day") << third(with(0, "2026-02-29T19:03:05.123Z")) << 3 << u"shown_at"_s;
+        QTest::newRow("time without milliseconds") << third(with(0, "2026-12-13T19:03:05Z")) << 3 << u"shown_at"_s;
+        QTest::newRow("time not in UTC") << third(with(0, "2026-12-13T19:03:05.123+08")) << 3 << u"shown_at"_s;
+        QTest::newRow("time as a number") << third(with(0, "1797188585123")) << 3 << u"shown_at"_s;
+        QTest::newRow("a gap not a number") << third(with(3, "8x2")) << 3 << u"gaps 欄的數字無效"_s;
+        QTest::newRow("a gap below 0") << third(with(3, "-5")) << 3 << u"gaps 欄的數字無效"_s;
+        QTest::newRow("a gap past 32 bits") << third(with(3, "2147483648")) << 3 << u"gaps 欄的數字無效"_s;
+        QTest::newRow("a gap past 64 bits") << third(with(3, "99999999999999999999999")) << 3 << u"gaps 欄的數字無效"_s;
+        QTest::newRow("two spaces between gaps")
+            << third("2026-12-13T19:03:05.123Z,日,AB,900  250,1,0,\n") << 3 << u"gaps 欄的數字無效"_s;
+        QTest::newRow("more gaps than keys") << third(with(3, "900 250")) << 3 << u"按鍵數目不符"_s;
+        QTest::newRow("no gaps") << third(with(3, "")) << 3 << u"按鍵數目不符"_s;
+        QTest::newRow("keys in lower case") << third(with(2, "a")) << 3 << u"keys"_s;
+        QTest::newRow("no keys") << third("2026-12-13T19:03:05.123Z,日,,,1,0,\n") << 3 << u"keys"_s;
+        QTest::newRow("two characters") << third(with(1, "日月")) << 3 << u"character"_s;
+        QTest::newRow("no character") << third(with(1, "")) << 3 << u"character"_s;
+        QTest::newRow("the character U+0000") << third(with(1, QByteArray(1, '\0'))) << 3 << u"character"_s;
+        QTest::newRow("right neither 1 nor 0") << third(with(4, "2")) << 3 << u"right"_s;
+        QTest::newRow("slip past 6") << third("2026-12-13T19:03:05.123Z,日,A,812,0,7,\n") << 3 << u"slip"_s;
+        QTest::newRow("slip past 64 bits")
+            << third("2026-12-13T19:03:05.123Z,日,A,812,0,99999999999999999999,\n") << 3 << u"slip"_s;
+        QTest::newRow("right with a slip") << third(with(5, "3")) << 3 << u"right 與 slip 不符"_s;
+        QTest::newRow("wrong without one") << third(with(4, "0")) << 3 << u"right 與 slip 不符"_s;
+        QTest::newRow("a field short") << third(kGoodRow.left(kGoodRow.lastIndexOf(',')) + '\n') << 3 << u"欄目數目"_s;
+        QTest::newRow("a field over") << third(kGoodRow.chopped(1) + ",x\n") << 3 << u"欄目數目"_s;
+        QTest::newRow("an empty line") << third("\n") << 3 << u"空"_s;
+        QTest::newRow("a quote inside a field") << third(with(6, "key\"A")) << 3 << u"引號"_s;
+        QTest::newRow("text after the closing quote") << third(with(6, "\"key\"A")) << 3 << u"引號"_s;
+        QTest::newRow("a quote never closed") << third(with(6, "\"key:A")) << 3 << u"引號沒有收結"_s;
+        QTest::newRow("CR inside a field") << third(with(6, "key\rA")) << 3 << u"CR"_s;
+        QTest::newRow("on line 4, after CR LF lines")
+            << kHeader.chopped(1) + "\r\n" + kGoodRow.chopped(1) + "\r\n" + kGoodRow.chopped(1) + "\r\n" +
+                   with(3, "x").chopped(1) + "\r\n"
+            << 4 << u"gaps"_s;
+        QTest::newRow("after a quoted field of three lines")
+            << kHeader + with(6, "\"a\nb\nc\"") + with(3, "x") << 5 << u"gaps"_s;
+    }
+
+    // Nothing of a wrong file is read, and the store stays as it was.
+    void badFiles()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, line);
+        QFETCH(QString, says);
+        std::vector<Try> read{fixture()[0]};
+        const ExchangeResult parsed = parseTries(bytes, &read);
+        QVERIFY(!parsed.ok);
+        QVERIFY(read.empty());
+        QCOMPARE(parsed.line, line);
+        QVERIFY2(parsed.what.contains(says), qPrintable(parsed.what));
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"progress.sqlite"_s);
+        const QString file = dir.filePath(u"bad.csv"_s);
+        QVERIFY(fill(path, numberedTries({0, 1})));
+        QVERIFY(write(file, bytes));
+        Store store;
+        QVERIFY(store.open(path).ok);
+        const QStringList tries = describe(store.tries());
+        const QStringList unlocked = describeUnlocked(store.unlocked());
+        const ExchangeResult r = importTries(store, file);
+        QVERIFY(!r.ok);
+        QCOMPARE(r.added, 0);
+        QCOMPARE(r.message(),
+                 line > 0 ? u"%1:%2: %3"_s.arg(file).arg(line).arg(parsed.what) : u"%1: %2"_s.arg(file, parsed.what));
+        QCOMPARE(describe(store.tries()), tries);
+        QCOMPARE(describeUnlocked(store.unlocked()), unlocked);
+    }
+
+    // A file cut anywhere but at the end of a row is refused; cut there, it holds
+    // the rows before.
+    void everyCut()
+    {
+        const QByteArray whole = kFixtureFile;
+        std::map<qsizetype, std::size_t> rowEnds;
+        for (std::size_t count = 0; count <= fixture().size(); ++count)
+            rowEnds[csv({fixture().begin(), fixture().begin() + qsizetype(count)}).size()] = count;
+        for (qsizetype size = 0; size <= whole.size(); ++size) {
+            std::vector<Try> read;
+            const ExchangeResult r = parseTries(whole.left(size), &read);
+            const auto end = rowEnds.find(size);
+            QVERIFY2(r.ok == (end != rowEnds.end()), qPrintable(u"cut at %1: %2"_s.arg(size).arg(r.message())));
+            if (r.ok)
+                QCOMPARE(describe(read), describe({fixture().begin(), fixture().begin() + qsizetype(end->second)}));
+        }
+    }
+
+    void unwritable_data()
+    {
+        QTest::addColumn<Try>("odd");
+        // Tries the store takes but the trainer never makes.
+        Try t = fixture()[1];
+        t.keys.clear();
+        t.gaps.clear();
+        QTest::newRow("no keys") << t;
+        t = fixture()[1];
+        t.gaps = {-5};
+        QTest::newRow("a gap below 0") << t;
+        t = fixture()[1];
+        t.slip = Slip::Swapped;
+        QTest::newRow("right with a slip") << t;
+        t = fixture()[1];
+        t.shownAt = 253'402'300'800'000;
+        QTest::newRow("in the year 10000") << t;
+    }
+
+    // Every file written can be read back: a try that could not be is not written,
+    // and the file already there stays.
+    void unwritable()
+    {
+        QFETCH(Try, odd);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"progress.sqlite"_s);
+        const QString file = dir.filePath(u"log.csv"_s);
+        QVERIFY(fill(path, {fixture()[0], odd, fixture()[2]}));
+        QVERIFY(write(file, kFixtureFile));
+        Store store;
+        QVERIFY(store.open(path).ok);
+        const ExchangeResult r = exportTries(store, file);
+        QVERIFY(!r.ok);
+        QVERIFY2(r.message().startsWith(file + u": 第 2 個練習"_s), qPrintable(r.message()));
+        QCOMPARE(contents(file), kFixtureFile);
+    }
+
+    void storeThread()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(u"log.csv"_s);
+        QVERIFY(write(file, kFixtureFile));
+        {
+            StoreThread thread;
+            QSignalSpy exchanged(&thread, &StoreThread::exchanged);
+            thread.open(dir.filePath(u"progress.sqlite"_s));
+            thread.importFrom(file);
+            thread.exportTo(dir.filePath(u"again.csv"_s));
+            QTRY_COMPARE(exchanged.size(), 2);
+            const auto imported = exchanged.at(0).at(0).value<ExchangeResult>();
+            QVERIFY2(imported.ok, qPrintable(imported.message()));
+            QCOMPARE(imported.added, 5);
+            QCOMPARE(exchanged.at(0).at(1).toBool(), true);
+            QVERIFY(exchanged.at(1).at(0).value<ExchangeResult>().ok);
+            QCOMPARE(exchanged.at(1).at(1).toBool(), false);
+            QCOMPARE(contents(dir.filePath(u"again.csv"_s)), kFixtureFile);
+        }
+        // No store: neither an empty export nor an import.
+        QVERIFY(write(dir.filePath(u"data"_s), "a file"));
+        StoreThread thread;
+        QSignalSpy exchanged(&thread, &StoreThread::exchanged);
+        thread.open(dir.filePath(u"data/progress.sqlite"_s));
+        thread.exportTo(dir.filePath(u"none.csv"_s));
+        thread.importFrom(file);
+        QTRY_COMPARE(exchanged.size(), 2);
+        QVERIFY(!exchanged.at(0).at(0).value<ExchangeResult>().ok);
+        QVERIFY(!exchanged.at(1).at(0).value<ExchangeResult>().ok);
+        QVERIFY(!QFileInfo::exists(dir.filePath(u"none.csv"_s)));
+    }
+
+    void commandLine()
+    {
+        QTemporaryDir dir;
+        const QString home = dir.filePath(u"home"_s);
+        const QString other = dir.filePath(u"other"_s);
+        // Where the window keeps its store.
+        const QString store = home + u"/brevik/progress.sqlite"_s;
+        const QString otherStore = other + u"/brevik/progress.sqlite"_s;
+
+        // No store yet: the column names alone, and still no store.
+        Run run = brevik({u"--export"_s, u"none.csv"_s}, home, dir.path());
+        QCOMPARE(run.code, 0);
+        QCOMPARE(contents(dir.filePath(u"none.csv"_s)), kHeader);
+        QVERIFY(!QFileInfo::exists(store));
+
+        QVERIFY(fill(store, fixture()));
+        run = brevik({u"--export"_s, u"log.csv"_s}, home, dir.path());
+        QVERIFY2(run.code == 0, run.err.constData());
+        QVERIFY2(run.out.contains(" 5 ") && run.out.count('\n') == 1, run.out.constData());
+        QCOMPARE(contents(dir.filePath(u"log.csv"_s)), kFixtureFile);
+
+        run = brevik({u"--import"_s, dir.filePath(u"log.csv"_s)}, other, home);
+        QVERIFY2(run.code == 0, run.err.constData());
+        QVERIFY2(run.out.contains(" 5 ") && run.out.count('\n') == 1, run.out.constData());
+        {
+            Store imported;
+            QVERIFY(imported.open(otherStore).ok);
+            QCOMPARE(describe(imported.tries()), describe(fixture()));
+        }
+
+        // A wrong file: the line and what is wrong, and the store as it was.
+        const QByteArray bad = kHeader + kGoodRow + "2026-12-13T19:03:06.000Z,月,B,x,1,0,\n";
+        QVERIFY(write(dir.filePath(u"bad.csv"_s), bad));
+        std::vector<Try> read;
+        const ExchangeResult parsed = parseTries(bad, &read);
+        run = brevik({u"--import"_s, u"bad.csv"_s}, other, dir.path());
+        QCOMPARE(run.code, 1);
+        QVERIFY2(run.err.startsWith("bad.csv:3: "), run.err.constData());
+        QCOMPARE(QString::fromUtf8(run.err), u"bad.csv:3: "_s + parsed.what + u'\n');
+        QVERIFY(run.out.isEmpty());
+        {
+            Store imported;
+            QVERIFY(imported.open(otherStore).ok);
+            QCOMPARE(describe(imported.tries()), describe(fixture()));
+        }
+
+        // Nor does it make a store where there was none.
+        run = brevik({u"--import"_s, u"bad.csv"_s}, dir.filePath(u"fresh"_s), dir.path());
+        QCOMPARE(run.code, 1);
+        QVERIFY(!QFileInfo::exists(dir.filePath(u"fresh/brevik/progress.sqlite"_s)));
+
+        run = brevik({u"--import"_s, u"missing.csv"_s}, other, dir.path());
+        QCOMPARE(run.code, 1);
+        QVERIFY2(run.err.startsWith("missing.csv: "), run.err.constData());
+        run = brevik({u"--export"_s}, home, dir.path());
+        QCOMPARE(run.code, 1);
+        QVERIFY(!run.err.isEmpty());
+        // A store that cannot be opened: a file where its folder would be.
+        QVERIFY(write(dir.filePath(u"blocked"_s), "a file"));
+        run = brevik({u"--import"_s, u"log.csv"_s}, dir.filePath(u"blocked"_s), dir.path());
+        QCOMPARE(run.code, 1);
+        QVERIFY(!run.err.isEmpty());
+        run = brevik({u"--help"_s}, home, dir.path());
+        QCOMPARE(run.code, 0);
+        QVERIFY(run.out.contains("--export") && run.out.contains("--import"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestExchange)
+#include "tst_exchange.moc"

@@ -1,0 +1,637 @@
+#include "exchange.h"
+
+#include "store.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLoggingCategory>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <limits>
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace tutor::training {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcExchange, "tutor.exchange")
+
+constexpr QByteArrayView kHeader = "shown_at,character,keys,gaps,right,slip,focus";
+constexpr int kColumns = 7;
+constexpr int kLastSlip = int(Slip::Other);
+constexpr qint64 kMsPerDay = 86'400'000;
+// The shortest row there can be: 1970-01-01T00:00:00.000Z,X,A,0,1,0, and its line end.
+constexpr qsizetype kShortestRow = 36;
+
+// Days since 1970-01-01 of a date of the proleptic Gregorian calendar, and back
+// (Howard Hinnant's algorithms, exact for every year written here).
+constexpr qint64 daysFromCivil(int y, int m, int d)
+{
+    y -= m <= 2;
+    const int era = (y >= 0 ? y : y - 399) / 400;
+    const int yoe = y - era * 400;
+    const int doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
+    const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return qint64(era) * 146097 + doe - 719468;
+}
+
+struct Civil
+{
+    int year, month, day;
+};
+
+constexpr Civil civilFromDays(qint64 z)
+{
+    z += 719468;
+    const qint64 era = (z >= 0 ? z : z - 146096) / 146097;
+    const int doe = int(z - era * 146097);
+    const int yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const int doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const int mp = (5 * doy + 2) / 153;
+    const int d = doy - (153 * mp + 2) / 5 + 1;
+    const int m = mp < 10 ? mp + 3 : mp - 9;
+    return {int(yoe + era * 400) + (m <= 2), m, d};
+}
+
+// The times a file can hold: four-digit years.
+constexpr qint64 kEarliest = daysFromCivil(0, 1, 1) * kMsPerDay;
+constexpr qint64 kLatest = daysFromCivil(10000, 1, 1) * kMsPerDay - 1;
+
+constexpr bool leapYear(int y)
+{
+    return y % 4 == 0 && (y % 100 != 0 || y % 400 == 0);
+}
+
+constexpr int daysInMonth(int y, int m)
+{
+    constexpr std::array<int, 12> days{31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return m == 2 && leapYear(y) ? 29 : days[std::size_t(m - 1)];
+}
+
+bool isScalarValue(char32_t c)
+{
+    return c > 0 && c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF);
+}
+
+// The digits of s as a number no greater than max; nothing when s is empty, holds
+// anything but digits (a sign included) or is greater.
+std::optional<qint64> number(QByteArrayView s, qint64 max)
+{
+    if (s.isEmpty())
+        return std::nullopt;
+    qint64 value = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        const int digit = c - '0';
+        if (value > (max - digit) / 10)
+            return std::nullopt;
+        value = value * 10 + digit;
+    }
+    return value;
+}
+
+// 2026-12-13T19:03:05.123Z, strictly: every field of its width, a real date.
+std::optional<qint64> parseTime(QByteArrayView s)
+{
+    constexpr QByteArrayView shape = "dddd-dd-ddTdd:dd:dd.dddZ";
+    if (s.size() != shape.size())
+        return std::nullopt;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const bool digit = s[i] >= '0' && s[i] <= '9';
+        if (shape[i] == 'd' ? !digit : s[i] != shape[i])
+            return std::nullopt;
+    }
+    const auto field = [s](qsizetype at, qsizetype width) {
+        int value = 0;
+        for (qsizetype i = at; i < at + width; ++i)
+            value = value * 10 + (s[i] - '0');
+        return value;
+    };
+    const int year = field(0, 4), month = field(5, 2), day = field(8, 2);
+    const int hour = field(11, 2), minute = field(14, 2), second = field(17, 2), ms = field(20, 3);
+    if (month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month) || hour > 23 || minute > 59 || second > 59)
+        return std::nullopt;
+    return daysFromCivil(year, month, day) * kMsPerDay + ((hour * 60 + minute) * 60 + second) * 1000 + ms;
+}
+
+void appendDigits(QByteArray &out, qint64 value, int width)
+{
+    char digits[20];
+    for (int i = width - 1; i >= 0; --i, value /= 10)
+        digits[i] = char('0' + value % 10);
+    out.append(digits, width);
+}
+
+void appendTime(QByteArray &out, qint64 ms)
+{
+    const qint64 days = ms >= 0 ? ms / kMsPerDay : (ms + 1) / kMsPerDay - 1;
+    qint64 inDay = ms - days * kMsPerDay;
+    const Civil date = civilFromDays(days);
+    appendDigits(out, date.year, 4);
+    out += '-';
+    appendDigits(out, date.month, 2);
+    out += '-';
+    appendDigits(out, date.day, 2);
+    out += 'T';
+    appendDigits(out, inDay / 3'600'000, 2);
+    out += ':';
+    appendDigits(out, inDay / 60'000 % 60, 2);
+    out += ':';
+    appendDigits(out, inDay / 1000 % 60, 2);
+    out += '.';
+    appendDigits(out, inDay % 1000, 3);
+    out += 'Z';
+}
+
+void appendNumber(QByteArray &out, qint64 value)
+{
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, end - digits);
+}
+
+void appendField(QByteArray &out, QByteArrayView field)
+{
+    if (std::none_of(field.begin(), field.end(),
+                     [](char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; })) {
+        out += field;
+        return;
+    }
+    out += '"';
+    for (char c : field) {
+        if (c == '"')
+            out += '"';
+        out += c;
+    }
+    out += '"';
+}
+
+// The UTF-8 of a scalar value.
+struct Utf8
+{
+    std::array<char, 4> bytes{};
+    qsizetype size = 0;
+    QByteArrayView view() const { return {bytes.data(), size}; }
+};
+
+Utf8 utf8(char32_t c)
+{
+    Utf8 u;
+    const auto put = [&u](unsigned value) { u.bytes[std::size_t(u.size++)] = char(value); };
+    if (c < 0x80) {
+        put(c);
+    } else if (c < 0x800) {
+        put(0xC0 | (c >> 6));
+        put(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        put(0xE0 | (c >> 12));
+        put(0x80 | ((c >> 6) & 0x3F));
+        put(0x80 | (c & 0x3F));
+    } else {
+        put(0xF0 | (c >> 18));
+        put(0x80 | ((c >> 12) & 0x3F));
+        put(0x80 | ((c >> 6) & 0x3F));
+        put(0x80 | (c & 0x3F));
+    }
+    return u;
+}
+
+// Where the first byte is that does not belong to well-formed UTF-8 (no overlong
+// forms, no surrogates, nothing past U+10FFFF), or -1. A sequence cut short by the
+// end of the bytes is no fault here: the file's last line is then cut short too,
+// which is what the reader says.
+qsizetype firstBadUtf8(QByteArrayView bytes)
+{
+    const auto *b = reinterpret_cast<const unsigned char *>(bytes.data());
+    const qsizetype size = bytes.size();
+    qsizetype i = 0;
+    while (i < size) {
+        const unsigned char c = b[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        int length = 0;
+        unsigned char low = 0x80, high = 0xBF;
+        if (c >= 0xC2 && c <= 0xDF) {
+            length = 2;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            length = 3;
+            if (c == 0xE0)
+                low = 0xA0;
+            else if (c == 0xED)
+                high = 0x9F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            length = 4;
+            if (c == 0xF0)
+                low = 0x90;
+            else if (c == 0xF4)
+                high = 0x8F;
+        } else {
+            return i;
+        }
+        for (int k = 1; k < length; ++k) {
+            if (i + k >= size)
+                return -1;
+            const unsigned char next = b[i + k];
+            if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF))
+                return i;
+        }
+        i += length;
+    }
+    return -1;
+}
+
+// The one scalar value of well-formed UTF-8, or nothing when there are none or more.
+std::optional<char32_t> singleCharacter(QByteArrayView s)
+{
+    if (s.isEmpty())
+        return std::nullopt;
+    const auto first = static_cast<unsigned char>(s[0]);
+    const qsizetype length = first < 0x80 ? 1 : first < 0xE0 ? 2 : first < 0xF0 ? 3 : 4;
+    if (s.size() != length)
+        return std::nullopt;
+    if (length == 1)
+        return char32_t(first);
+    char32_t c = first & (0x7F >> length);
+    for (qsizetype i = 1; i < length; ++i)
+        c = (c << 6) | (static_cast<unsigned char>(s[i]) & 0x3F);
+    return c;
+}
+
+QString inColumn(const char *column, const QString &what)
+{
+    return QString::fromLatin1(column) + u' ' + what;
+}
+
+// What the file format cannot carry in a try, or an empty string. The reader's last
+// check and the writer's only one, so that every file written can be read back.
+QString problemOf(const Try &t)
+{
+    if (t.shownAt < kEarliest || t.shownAt > kLatest)
+        return inColumn("shown_at", u"欄的時間超出 0000 至 9999 年"_s);
+    if (!isScalarValue(t.character))
+        return inColumn("character", u"欄應只有一個字"_s);
+    if (t.keys.isEmpty())
+        return inColumn("keys", u"欄是空的"_s);
+    if (std::any_of(t.keys.begin(), t.keys.end(), [](QChar k) { return k < u'A' || k > u'Z'; }))
+        return inColumn("keys", u"欄只可以是 A 至 Z"_s);
+    if (std::any_of(t.gaps.begin(), t.gaps.end(), [](int g) { return g < 0; }))
+        return inColumn("gaps", u"欄的數字無效"_s);
+    if (t.gaps.size() != t.keys.size())
+        return inColumn("gaps", u"欄的數字與按鍵數目不符"_s);
+    if (int(t.slip) < 0 || int(t.slip) > kLastSlip)
+        return inColumn("slip", u"欄的數字無效"_s);
+    if (t.right != (t.slip == Slip::None))
+        return u"right 與 slip 不符：答對時 slip 是 0，答錯時不是 0"_s;
+    if (!Store::valid(t))
+        return u"這個練習無效"_s;
+    return {};
+}
+
+ExchangeResult failure(int line, const QString &what)
+{
+    ExchangeResult r;
+    r.line = line;
+    r.what = what;
+    return r;
+}
+
+// Reads a file's records, a line at a time (a quoted field may hold line ends, and
+// so go on over several lines). Field values stay valid until the next record.
+class Reader
+{
+public:
+    // Reads from the byte at from, which begins the line numbered line.
+    Reader(QByteArrayView bytes, qsizetype from, int line)
+        : m_bytes(bytes)
+        , m_limit(bytes.size())
+        , m_pos(from)
+        , m_line(line)
+    {
+        const qsizetype bad = firstBadUtf8(bytes);
+        if (bad >= 0) {
+            m_limit = bad;
+            m_badLine = int(std::count(bytes.begin(), bytes.begin() + bad, '\n')) + 1;
+        }
+    }
+
+    bool atEnd() const { return m_pos == m_bytes.size(); }
+    const std::array<QByteArrayView, kColumns> &fields() const { return m_fields; }
+    int fieldCount() const { return m_count; }
+
+    // The next record's fields, the first kColumns of them kept; an empty string
+    // when read, else what is wrong, with errorLine() set. Never called at the end.
+    QString next()
+    {
+        m_recordLine = m_line;
+        m_count = 0;
+        for (;;) {
+            const qsizetype start = m_pos;
+            QByteArrayView value;
+            if (m_pos < m_limit && m_bytes[m_pos] == '"') {
+                const QString problem = quoted(&value);
+                if (!problem.isEmpty())
+                    return problem;
+            } else {
+                while (m_pos < m_limit && !isSpecial(m_bytes[m_pos]))
+                    ++m_pos;
+                if (m_pos < m_limit && m_bytes[m_pos] == '"')
+                    return fail(m_line, u"引號位置不符：有引號的欄目須整欄加上引號"_s);
+                value = m_bytes.sliced(start, m_pos - start);
+            }
+            if (m_count < kColumns)
+                m_fields[std::size_t(m_count)] = value;
+            ++m_count;
+            if (m_pos >= m_limit)
+                return cutShort();
+            const char c = m_bytes[m_pos++];
+            if (c == ',')
+                continue;
+            if (c == '\r') {
+                if (m_pos >= m_limit)
+                    return cutShort();
+                if (m_bytes[m_pos] != '\n')
+                    return fail(m_line, u"CR 字元後面沒有 LF"_s);
+                ++m_pos;
+            }
+            ++m_line;
+            return {};
+        }
+    }
+
+    int errorLine() const { return m_errorLine; }
+    int recordLine() const { return m_recordLine; }
+
+private:
+    static bool isSpecial(char c) { return c == ',' || c == '\n' || c == '\r' || c == '"'; }
+
+    QString fail(int line, const QString &what)
+    {
+        m_errorLine = line;
+        return what;
+    }
+
+    // At the reading's limit within a record: either the file goes on in bytes that
+    // are not UTF-8, or it ends without the record's line end.
+    QString cutShort()
+    {
+        return m_limit < m_bytes.size() ? fail(m_badLine, u"不是有效的 UTF-8"_s) : fail(m_line, u"最後一行不完整"_s);
+    }
+
+    // A field in double quotes, at the opening one; ends past the closing one.
+    QString quoted(QByteArrayView *value)
+    {
+        const int openedOn = m_line;
+        ++m_pos;
+        QByteArray &unquoted = m_unquoted[std::size_t(std::min(m_count, kColumns))];
+        unquoted.clear();
+        bool doubled = false;
+        const qsizetype start = m_pos;
+        for (;;) {
+            const qsizetype end = m_bytes.sliced(0, m_limit).indexOf('"', m_pos);
+            if (end < 0) {
+                m_line += int(std::count(m_bytes.begin() + m_pos, m_bytes.begin() + m_limit, '\n'));
+                return m_limit < m_bytes.size() ? fail(m_badLine, u"不是有效的 UTF-8"_s)
+                                                : fail(openedOn, u"引號沒有收結"_s);
+            }
+            m_line += int(std::count(m_bytes.begin() + m_pos, m_bytes.begin() + end, '\n'));
+            if (end + 1 < m_limit && m_bytes[end + 1] == '"') {
+                // A doubled quote: one quote of the value.
+                unquoted += m_bytes.sliced(m_pos, end + 1 - m_pos);
+                doubled = true;
+                m_pos = end + 2;
+                continue;
+            }
+            if (doubled) {
+                unquoted += m_bytes.sliced(m_pos, end - m_pos);
+                *value = unquoted;
+            } else {
+                *value = m_bytes.sliced(start, end - start);
+            }
+            m_pos = end + 1;
+            if (m_pos < m_limit && m_bytes[m_pos] != ',' && m_bytes[m_pos] != '\n' && m_bytes[m_pos] != '\r')
+                return fail(m_line, u"引號位置不符：收結的引號後面應是逗號或行尾"_s);
+            return {};
+        }
+    }
+
+    QByteArrayView m_bytes;
+    // Where reading stops: the end, or the first byte that is not UTF-8.
+    qsizetype m_limit;
+    qsizetype m_pos;
+    int m_line;
+    int m_badLine = 0;
+    int m_recordLine = 0;
+    int m_errorLine = 0;
+    int m_count = 0;
+    std::array<QByteArrayView, kColumns> m_fields;
+    // The values of quoted fields with doubled quotes, one for each column kept and
+    // one for any column after them.
+    std::array<QByteArray, kColumns + 1> m_unquoted;
+};
+
+// The try of a record's fields, or what is wrong with them.
+std::optional<Try> tryOf(const std::array<QByteArrayView, kColumns> &f, QString *what)
+{
+    Try t;
+    const auto shownAt = parseTime(f[0]);
+    if (!shownAt) {
+        *what = u"shown_at 欄的時間無效，應如 2026-12-13T19:03:05.123Z"_s;
+        return std::nullopt;
+    }
+    t.shownAt = *shownAt;
+    const auto character = singleCharacter(f[1]);
+    if (!character) {
+        *what = u"character 欄應只有一個字"_s;
+        return std::nullopt;
+    }
+    t.character = *character;
+    t.keys = QString::fromUtf8(f[2]);
+    const QByteArrayView gaps = f[3];
+    for (qsizetype from = 0; !gaps.isEmpty() && from <= gaps.size();) {
+        qsizetype space = gaps.indexOf(' ', from);
+        if (space < 0)
+            space = gaps.size();
+        const auto gap = number(gaps.sliced(from, space - from), std::numeric_limits<int>::max());
+        if (!gap) {
+            *what = u"gaps 欄的數字無效"_s;
+            return std::nullopt;
+        }
+        t.gaps.append(int(*gap));
+        from = space + 1;
+    }
+    if (f[4] != "0" && f[4] != "1") {
+        *what = u"right 欄只可以是 1 或 0"_s;
+        return std::nullopt;
+    }
+    t.right = f[4] == "1";
+    const auto slip = number(f[5], kLastSlip);
+    if (!slip) {
+        *what = u"slip 欄的數字無效，應是 0 至 6"_s;
+        return std::nullopt;
+    }
+    t.slip = Slip(int(*slip));
+    t.focus = QString::fromUtf8(f[6]);
+    *what = problemOf(t);
+    if (!what->isEmpty())
+        return std::nullopt;
+    return t;
+}
+
+} // namespace
+
+QString ExchangeResult::message() const
+{
+    if (what.isEmpty())
+        return {};
+    QString where = QDir::toNativeSeparators(file);
+    if (line > 0)
+        where += u':' + QString::number(line);
+    return where.isEmpty() ? what : where + u": "_s + what;
+}
+
+ExchangeResult parseTries(const QByteArray &bytes, std::vector<Try> *out)
+{
+    out->clear();
+    if (bytes.isEmpty())
+        return failure(0, u"檔案是空的"_s);
+    // Lines and tries are counted in int; no log of a lifetime comes near.
+    if (bytes.size() >= std::numeric_limits<int>::max())
+        return failure(0, u"檔案太大"_s);
+    QByteArrayView text = bytes;
+    // Written by some spreadsheets before the first line.
+    constexpr QByteArrayView byteOrderMark = "\xEF\xBB\xBF";
+    const qsizetype skipped = text.startsWith(byteOrderMark) ? byteOrderMark.size() : 0;
+    text = text.sliced(skipped);
+    qsizetype firstEnd = text.indexOf('\n');
+    QByteArrayView first = text.sliced(0, firstEnd < 0 ? text.size() : firstEnd);
+    if (first.endsWith('\r'))
+        first.chop(1);
+    if (first != kHeader)
+        return failure(1, u"欄目名稱不符，第一行應是 "_s + QString::fromLatin1(kHeader));
+    if (firstEnd < 0)
+        return failure(1, u"最後一行不完整"_s);
+
+    Reader reader(bytes, skipped + firstEnd + 1, 2);
+    std::vector<Try> tries;
+    // One line a try in a file of our own: room for them all at once, but no more
+    // than the bytes could hold, whatever they are.
+    const qsizetype lines = std::count(text.begin() + firstEnd + 1, text.end(), '\n');
+    tries.reserve(std::size_t(std::min(lines, bytes.size() / kShortestRow)));
+    while (!reader.atEnd()) {
+        const QString problem = reader.next();
+        if (!problem.isEmpty())
+            return failure(reader.errorLine(), problem);
+        const int at = reader.recordLine();
+        if (reader.fieldCount() == 1 && reader.fields()[0].isEmpty())
+            return failure(at, u"這一行是空的"_s);
+        if (reader.fieldCount() != kColumns)
+            return failure(at, u"欄目數目不符：應有 %1 欄，這行有 %2 欄"_s.arg(kColumns).arg(reader.fieldCount()));
+        QString what;
+        auto t = tryOf(reader.fields(), &what);
+        if (!t)
+            return failure(at, what);
+        tries.push_back(std::move(*t));
+    }
+    ExchangeResult r;
+    r.ok = true;
+    r.tries = int(tries.size());
+    *out = std::move(tries);
+    return r;
+}
+
+ExchangeResult writeTries(const std::vector<Try> &tries, QByteArray *out)
+{
+    out->clear();
+    QByteArray bytes;
+    // A try is some 50 bytes.
+    bytes.reserve(qsizetype(kHeader.size()) + 1 + qsizetype(tries.size()) * 56);
+    bytes += kHeader;
+    bytes += '\n';
+    for (std::size_t i = 0; i < tries.size(); ++i) {
+        const Try &t = tries[i];
+        const QString problem = problemOf(t);
+        if (!problem.isEmpty())
+            return failure(0, u"第 %1 個練習無法寫成 CSV：%2"_s.arg(i + 1).arg(problem));
+        appendTime(bytes, t.shownAt);
+        bytes += ',';
+        appendField(bytes, utf8(t.character).view());
+        bytes += ',';
+        bytes += t.keys.toLatin1();
+        bytes += ',';
+        for (qsizetype g = 0; g < t.gaps.size(); ++g) {
+            if (g > 0)
+                bytes += ' ';
+            appendNumber(bytes, t.gaps[g]);
+        }
+        bytes += t.right ? ",1," : ",0,";
+        appendNumber(bytes, int(t.slip));
+        bytes += ',';
+        appendField(bytes, t.focus.toUtf8());
+        bytes += '\n';
+    }
+    ExchangeResult r;
+    r.ok = true;
+    r.tries = int(tries.size());
+    *out = std::move(bytes);
+    return r;
+}
+
+ExchangeResult exportTries(const Store &store, const QString &path)
+{
+    QByteArray bytes;
+    ExchangeResult r = writeTries(store.tries(), &bytes);
+    r.file = path;
+    if (!r.ok)
+        return r;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        qCWarning(lcExchange) << path << file.errorString();
+        r.ok = false;
+        r.tries = 0;
+        r.what = u"未能寫入檔案：%1"_s.arg(file.errorString());
+    }
+    return r;
+}
+
+ExchangeResult importTries(Store &store, const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ExchangeResult r = failure(0, u"未能讀取檔案：%1"_s.arg(file.errorString()));
+        r.file = path;
+        return r;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        ExchangeResult r = failure(0, u"未能讀取檔案：%1"_s.arg(file.errorString()));
+        r.file = path;
+        return r;
+    }
+    file.close();
+    std::vector<Try> tries;
+    ExchangeResult r = parseTries(bytes, &tries);
+    r.file = path;
+    if (!r.ok)
+        return r;
+    if (!store.isOpen()) {
+        r.ok = false;
+        r.what = u"練習紀錄檔未開啟，沒有匯入"_s;
+        return r;
+    }
+    if (!store.merge(tries, &r.added)) {
+        r.ok = false;
+        r.added = 0;
+        r.what = u"未能寫入練習紀錄，紀錄沒有改動"_s;
+    }
+    return r;
+}
+
+} // namespace tutor::training

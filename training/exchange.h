@@ -1,0 +1,91 @@
+#pragma once
+
+// The learner's log as a CSV file, to keep a copy, to move it to another computer or
+// to look at it in a spreadsheet.
+//
+// UTF-8 (a byte order mark before the header is passed over), RFC 4180: a field that
+// holds a comma, a double quote, a CR or an LF is written in double quotes, with each
+// double quote in it doubled. Every line ends with LF (CR LF is read too), the last
+// line included: a file whose last line has no line end was cut short, and is refused
+// whole rather than read in part.
+//
+// The first line names the columns, exactly:
+//
+//   shown_at,character,keys,gaps,right,slip,focus
+//
+// then one line for each try, in the order they were made:
+//
+//   shown_at   when the character appeared, UTC to the millisecond:
+//              2026-12-13T19:03:05.123Z (years 0000 to 9999)
+//   character  the character itself, one Unicode scalar value (beyond U+FFFF too)
+//   keys       every key typed at it, in order, upper case A-Z, up to and with the
+//              right code; never empty
+//   gaps       milliseconds, separated by one space, one figure per key: from the
+//              character's appearance to the first key, then from each key to the
+//              next (900 250 310)
+//   right      1 when the first keys typed were a code the input methods accept, else 0
+//   slip       what kind of slip a wrong try was: 0 none (exactly when right is 1),
+//              1 first and last swapped, 2 the Cangjie code's second letter for the
+//              last, 3 the whole Cangjie code, 4 the shape letter's key, 5 a
+//              neighbouring key, 6 other
+//   focus      what was being drilled: empty for the tutor's own order, else
+//              key:K, group:red or chart:K
+//
+// For example:
+//
+//   shown_at,character,keys,gaps,right,slip,focus
+//   2026-12-13T19:03:05.123Z,日,A,812,1,0,
+//   2026-12-13T19:03:09.323Z,明,BA,2100 301,0,1,chart:K
+
+#include "tryrecord.h"
+
+#include <QByteArray>
+#include <QMetaType>
+#include <QString>
+
+#include <vector>
+
+namespace tutor::training {
+
+class Store;
+
+// What an export or an import did, or where the file is wrong.
+struct ExchangeResult
+{
+    bool ok = false;
+    // The file, as it was named to the export or import; empty from parseTries().
+    QString file;
+    // The line of the file that is wrong, counted from 1 (the column names); 0 when
+    // the fault is not on one line.
+    int line = 0;
+    // What is wrong, for the learner; empty when ok.
+    QString what;
+    // Tries in the file: written by an export, read by an import.
+    int tries = 0;
+    // Tries an import wrote to the store; the others were there already.
+    int added = 0;
+
+    // "FILE:LINE: what", or "FILE: what" when no line is named; empty when ok.
+    QString message() const;
+};
+
+// The tries of a file's bytes, in the file's order, into *out. On an error *out is
+// left empty and the result names the first wrong line. Each try read passes
+// Store::valid().
+ExchangeResult parseTries(const QByteArray &bytes, std::vector<Try> *out);
+
+// The CSV bytes of the tries, in their order. A try the format cannot carry (see the
+// legend above) makes it fail, naming the try by its place counted from 1.
+ExchangeResult writeTries(const std::vector<Try> &tries, QByteArray *out);
+
+// The whole log of the store, in its order, into the file, which is replaced only once
+// all of it is written. A store that is not open has no tries: the column names alone.
+ExchangeResult exportTries(const Store &store, const QString &path);
+
+// Reads the whole file, then adds its tries to the store in one transaction (see
+// Store::merge()). A wrong file, or a write that fails, leaves the store as it was.
+ExchangeResult importTries(Store &store, const QString &path);
+
+} // namespace tutor::training
+
+Q_DECLARE_METATYPE(tutor::training::ExchangeResult)
