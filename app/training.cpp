@@ -9,7 +9,10 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDate>
+#include <QDir>
 #include <QEvent>
+#include <QFileDialog>
 #include <QPushButton>
 #include <QShortcut>
 
@@ -27,6 +30,8 @@ constexpr qint64 kSessionLength = 5 * 60 * 1000;
 constexpr int kTriesRestored = 5000;
 // The recall times a learner can aim at, in milliseconds.
 constexpr int kTargets[] = {1000, 1500, 2000, 3000, 5000};
+// The daily goals a learner can set, in tries.
+constexpr int kGoals[] = {20, 50, 100, 200, 300};
 
 // Where the button stands: over the banner's black below its burst, and over the
 // exercise's top right corner while training.
@@ -145,7 +150,54 @@ void Training::openStore()
         m_store->load(kTriesRestored);
     });
     connect(m_store, &StoreThread::loaded, this, &Training::restore);
+    connect(m_store, &StoreThread::exchanged, this, [this](const ExchangeResult &r, bool import) {
+        if (!r.ok)
+            m_notice = r.message();
+        else if (import)
+            m_notice = u"已匯入 %1 次練習（另有 %2 次本已在紀錄中）。"_s.arg(r.added).arg(r.tries - r.added);
+        else
+            m_notice = u"已匯出 %1 次練習到 %2。"_s.arg(r.tries).arg(QDir::toNativeSeparators(r.file));
+        if (import && r.ok && r.added > 0) {
+            // The tries may lie before those known: the history is read again.
+            m_trainer.reset();
+            m_loaded = false;
+            m_logRead = false;
+            m_figures.reset();
+            m_store->load(kTriesRestored);
+        }
+        render();
+        emit exchanged(r, import);
+    });
+    connect(m_store, &StoreThread::logRead, this, [this] {
+        m_progress = std::move(m_reading);
+        for (const Try &t : std::exchange(m_whileReading, {}))
+            m_progress->add(t);
+        m_logRead = true;
+        m_figures.reset();
+        model().setReviews(&m_progress->reviews());
+        placeButton();
+        emit progressReady();
+        render();
+    });
     m_store->open(Store::defaultPath());
+}
+
+void Training::readLog()
+{
+    m_logRead = false;
+    m_whileReading.clear();
+    // Filled on the store's thread, handed over by logRead.
+    auto reading = std::make_shared<Progress>(Deck::builtIn());
+    m_reading = reading;
+    m_store->readLog([reading](const std::vector<Try> &page) {
+        for (const Try &t : page)
+            reading->add(t);
+    });
+}
+
+int Training::dueToday() const
+{
+    return m_logRead ? int(m_progress->reviews().due(m_clock.now()).size()) : 0;
 }
 
 void Training::flush()
@@ -164,7 +216,11 @@ void Training::restore(const std::vector<Try> &tries, const QList<QPair<char32_t
     for (const Focus &f : m_focuses)
         if (f.id == focus)
             model().setFocus(f);
+    if (const QVariant goal = settings.value(u"dailyGoal"_s); goal.isValid())
+        m_goal = std::clamp(goal.toInt(), 1, 10000);
     m_loaded = true;
+    if (m_store)
+        readLog();
     emit ready();
     if (m_active && !model().current())
         beginSession();
@@ -172,8 +228,21 @@ void Training::restore(const std::vector<Try> &tries, const QList<QPair<char32_t
 
 void Training::placeButton()
 {
-    m_button->setGeometry(m_active ? kOverExercise : kOverBanner);
-    m_button->setText(m_active ? u"結束練習 (Esc)"_s : u"練習速成碼 (Ctrl+T)"_s);
+    const int due = dueToday();
+    QString label = m_active ? u"結束練習 (Esc)"_s : u"練習速成碼 (Ctrl+T)"_s;
+    QString description = u"打出所示字的速成碼，計時並記下進度；Ctrl+T 進入或離開"_s;
+    QRect place = m_active ? kOverExercise : kOverBanner;
+    if (!m_active && due > 0) {
+        // How many are due today, at a glance.
+        label = u"練習速成碼 · 今日待溫 %1 (Ctrl+T)"_s.arg(due);
+        description = u"今日有 %1 個字要溫習。"_s.arg(due) + description;
+        // Wider about the same middle, over the banner's black.
+        const int wide = std::max(place.width(), QFontMetrics(m_button->font()).horizontalAdvance(label) + 16);
+        place.adjust(-(wide - place.width()) / 2, 0, (wide - place.width() + 1) / 2, 0);
+    }
+    m_button->setGeometry(place);
+    m_button->setText(label);
+    m_button->setAccessibleDescription(description);
     m_button->raise();
 }
 
@@ -217,6 +286,13 @@ void Training::enter()
         connect(m_view, &TrainingView::chartAsked, this, &Training::showChart);
         connect(m_view, &TrainingView::focusChosen, this, &Training::chooseFocus);
         connect(m_view, &TrainingView::targetChosen, this, &Training::chooseTarget);
+        for (const int n : kGoals)
+            m_view->goalChooser().addItem(u"每日目標 %1 次"_s.arg(n));
+        connect(m_view, &TrainingView::progressAsked, this, [this] { showProgress(!progressShown()); });
+        connect(m_view, &TrainingView::pageAsked, this, &Training::turnPage);
+        connect(m_view, &TrainingView::goalChosen, this, &Training::chooseGoal);
+        connect(m_view, &TrainingView::exportAsked, this, [this] { askFile(false); });
+        connect(m_view, &TrainingView::importAsked, this, [this] { askFile(true); });
     }
     m_lookup.setPaused(true);
     m_frames.frame(std::nullopt, std::nullopt);
@@ -238,6 +314,7 @@ void Training::leave()
         return;
     m_active = false;
     m_summary = false;
+    m_page = -1;
     qApp->removeEventFilter(this);
     const QWidget *focus = QApplication::focusWidget();
     const bool focusHere = !focus || ours(focus);
@@ -286,7 +363,7 @@ void Training::next()
 
 void Training::typed(QChar letter)
 {
-    if (!m_loaded || m_summary || !model().current())
+    if (!m_loaded || m_summary || progressShown() || !model().current())
         return;
     const Card card = *model().current();
     const Trainer::Step step = model().press(letter);
@@ -301,6 +378,10 @@ void Training::typed(QChar letter)
     const Try &t = *step.done;
     if (m_store)
         m_store->append(t, step.unlocked);
+    if (m_logRead)
+        m_progress->add(t);
+    else
+        m_whileReading.push_back(t);
     ++m_sessionTries;
     m_previous =
         u"上一個：%1 %2 %3　回想 %4 秒"_s.arg(card.text(), card.code, t.right ? u"✓"_s : u"✗"_s, seconds(t.recall()));
@@ -337,6 +418,87 @@ void Training::chooseTarget(int index)
     render();
 }
 
+void Training::showProgress(bool shown)
+{
+    if (!m_active || !m_loaded || shown == progressShown())
+        return;
+    if (shown) {
+        m_page = m_lastPage;
+        // A try not finished is not kept.
+        m_frames.mark(std::nullopt);
+        m_frames.frame(std::nullopt, std::nullopt);
+        m_view->showChart({});
+        render();
+        return;
+    }
+    m_lastPage = m_page;
+    m_page = -1;
+    if (m_summary)
+        render();
+    else
+        next();
+}
+
+void Training::turnPage(int step)
+{
+    if (!progressShown())
+        return;
+    m_page = (m_page + step + kProgressPages) % kProgressPages;
+    render();
+}
+
+void Training::chooseGoal(int index)
+{
+    if (index < 0 || index >= int(std::size(kGoals)))
+        return;
+    m_goal = kGoals[index];
+    if (m_store)
+        m_store->setSetting(u"dailyGoal"_s, m_goal);
+    render();
+}
+
+void Training::askFile(bool import)
+{
+    if (!m_store)
+        return;
+    const QString suggested =
+        QDir::home().filePath(u"brevik-練習紀錄-%1.csv"_s.arg(QDate::currentDate().toString(Qt::ISODate)));
+    const QString path = import
+                             ? QFileDialog::getOpenFileName(m_view, u"匯入練習紀錄"_s, QDir::homePath(),
+                                                            u"CSV 檔 (*.csv);;所有檔案 (*)"_s)
+                             : QFileDialog::getSaveFileName(m_view, u"匯出練習紀錄"_s, suggested, u"CSV 檔 (*.csv)"_s);
+    if (m_view)
+        m_view->setFocus(Qt::OtherFocusReason);
+    if (path.isEmpty())
+        return;
+    import ? importFrom(path) : exportTo(path);
+}
+
+void Training::exportTo(const QString &path)
+{
+    if (m_store)
+        m_store->exportTo(path);
+}
+
+void Training::importFrom(const QString &path)
+{
+    if (m_store) {
+        m_store->importFrom(path);
+    }
+}
+
+std::shared_ptr<const ProgressFigures> Training::figures()
+{
+    const qint64 now = m_clock.now();
+    const auto of = std::make_tuple(m_progress->tries(), Reviews::dayOf(now), int(model().unlocked().size()), m_goal);
+    if (!m_figures || of != m_figuresOf) {
+        m_figures = std::make_shared<const ProgressFigures>(
+            progressFigures(*m_progress, now, int(model().unlocked().size()), m_goal));
+        m_figuresOf = of;
+    }
+    return m_figures;
+}
+
 void Training::render()
 {
     if (!m_view)
@@ -345,8 +507,17 @@ void Training::render()
     s.notice = m_notice;
     const Trainer &t = model();
     const std::size_t learnt = t.unlocked().size();
-    if (!m_loaded) {
+    if (!m_loaded || (progressShown() && !m_logRead)) {
         s.kind = TrainingScreen::Kind::Loading;
+    } else if (progressShown()) {
+        s.kind = TrainingScreen::Kind::Progress;
+        s.progress = figures();
+        s.page = ProgressPage(m_page);
+        s.status = u"第 %1／%2 頁　← → 翻頁"_s.arg(m_page + 1).arg(kProgressPages);
+        const auto goal = std::find(std::begin(kGoals), std::end(kGoals), m_goal);
+        m_view->goalChooser().setCurrentIndex(goal == std::end(kGoals) ? -1 : int(goal - std::begin(kGoals)));
+        m_view->present(s);
+        return;
     } else if (m_summary) {
         const Summary sum = t.sessionSummary();
         s.kind = TrainingScreen::Kind::Summary;
@@ -407,6 +578,8 @@ void Training::render()
     if (m_loaded) {
         const Summary now = t.sessionSummary();
         s.status = u"已學 %1 字　本節 %2 次"_s.arg(learnt).arg(now.tries);
+        if (const int due = int(t.due().size()); due > 0)
+            s.status = u"已學 %1 字　待溫 %2　本節 %3 次"_s.arg(learnt).arg(due).arg(now.tries);
         if (now.tries > 0)
             s.status += u"　準確 %1%"_s.arg(qRound(now.accuracy() * 100));
     }

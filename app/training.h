@@ -14,6 +14,8 @@
 // the screen and works on its own thread.
 
 #include "clock.h"
+#include "progress.h"
+#include "progresspictures.h"
 #include "store.h"
 #include "trainer.h"
 
@@ -21,6 +23,7 @@
 #include <QPointer>
 
 #include <memory>
+#include <tuple>
 #include <vector>
 
 class QPushButton;
@@ -59,12 +62,26 @@ public:
     training::Trainer &trainer() { return model(); }
     // Whether the learner's history is read (or there is none to read).
     bool loaded() const { return m_loaded; }
+    // The progress, once the whole log is read; null before.
+    const training::Progress *progress() const { return m_logRead ? m_progress.get() : nullptr; }
+    // The characters due today (in the whole order), known once the log is read.
+    int dueToday() const;
+    // Shows the progress's page (in training), or the exercise again.
+    void showProgress(bool shown);
+    bool progressShown() const { return m_page >= 0; }
+    // The log's export and import, as the window's buttons do them after the file
+    // is chosen; the result comes by exchanged().
+    void exportTo(const QString &path);
+    void importFrom(const QString &path);
     // Waits until every try so far is in the store.
     void flush();
 
 signals:
     // The learner's history is read and training can begin.
     void ready();
+    // The whole log is read: the progress and the reviews are known.
+    void progressReady();
+    void exchanged(const training::ExchangeResult &result, bool import);
 
 protected:
     // While training, a press on any of the tutor's own controls leaves it first.
@@ -84,6 +101,11 @@ private:
     void chooseTarget(int index);
     void render();
     void placeButton();
+    void readLog();
+    void turnPage(int step);
+    void chooseGoal(int index);
+    void askFile(bool import);
+    std::shared_ptr<const ProgressFigures> figures();
 
     Form1 &m_window;
     KeyFrames &m_frames;
@@ -98,6 +120,17 @@ private:
     training::StoreThread *m_store = nullptr;
     bool m_loaded = false;
     QString m_notice;
+
+    // Made from the whole log on the store's thread, then kept up to date here.
+    std::shared_ptr<training::Progress> m_progress;
+    std::shared_ptr<training::Progress> m_reading;
+    bool m_logRead = false;
+    std::vector<training::Try> m_whileReading; // tries made while the log was read
+    std::shared_ptr<const ProgressFigures> m_figures;
+    std::tuple<qint64, qint64, int, int> m_figuresOf{-1, 0, 0, 0}; // tries, day, unlocked, goal
+    int m_page = -1;                                               // the progress's page on show; -1 for none
+    int m_lastPage = 0;
+    int m_goal = 50;
 
     std::vector<training::Focus> m_focuses;
     QStringList m_focusNames;

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPushButton>
 
 namespace tutor {
 
@@ -48,6 +49,36 @@ bool isLetterKey(int key)
     return key >= Qt::Key_A && key <= Qt::Key_Z;
 }
 
+// The keys the training answers to besides the letters.
+bool isTrainingKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Escape:
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_F1:
+    case Qt::Key_F2:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown: return true;
+    default: return false;
+    }
+}
+
+QPushButton *smallButton(const QString &label, const QString &accessible, QWidget *parent)
+{
+    auto *b = new QPushButton(label, parent);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setAccessibleName(accessible);
+    b->setFont(text(12));
+    b->setStyleSheet(u"QPushButton { color: #EEEEEE; background: #22262E; border: 1px solid #5A6070;"
+                     " border-radius: 4px; padding: 0 6px; }"
+                     " QPushButton:hover { background: #2E333D; border-color: #A8ACB4; }"_s);
+    return b;
+}
+
 } // namespace
 
 TrainingView::TrainingView(QWidget *parent)
@@ -79,19 +110,58 @@ TrainingView::TrainingView(QWidget *parent)
         setFocus(Qt::OtherFocusReason);
         emit targetChosen(index);
     });
+    m_goal = new QComboBox(this);
+    m_goal->setAccessibleName(u"每日目標"_s);
+    m_goal->setFont(text(12));
+    m_goal->setFocusPolicy(Qt::ClickFocus);
+    m_goal->setAttribute(Qt::WA_InputMethodEnabled, false);
+    m_goal->installEventFilter(this);
+    connect(m_goal, &QComboBox::activated, this, [this](int index) {
+        setFocus(Qt::OtherFocusReason);
+        emit goalChosen(index);
+    });
+    m_progressButton = smallButton(u"進度 (F2)"_s, u"進度"_s, this);
+    connect(m_progressButton, &QPushButton::clicked, this, [this] {
+        setFocus(Qt::OtherFocusReason);
+        emit progressAsked();
+    });
+    m_export = smallButton(u"匯出紀錄…"_s, u"匯出練習紀錄"_s, this);
+    connect(m_export, &QPushButton::clicked, this, &TrainingView::exportAsked);
+    m_import = smallButton(u"匯入紀錄…"_s, u"匯入練習紀錄"_s, this);
+    connect(m_import, &QPushButton::clicked, this, &TrainingView::importAsked);
+    placeFoot();
 }
 
 void TrainingView::resizeEvent(QResizeEvent *)
 {
-    m_focus->setGeometry(248, height() - 28, 196, 22);
-    m_target->setGeometry(450, height() - 28, width() - 456, 22);
+    placeFoot();
     if (m_chart)
         m_chart->setGeometry(rect());
+}
+
+void TrainingView::placeFoot()
+{
+    const bool progress = m_screen.kind == TrainingScreen::Kind::Progress;
+    const int y = height() - 28;
+    m_focus->setGeometry(248, y, 196, 22);
+    m_target->setGeometry(450, y, width() - 456, 22);
+    m_goal->setGeometry(248, y, 130, 22);
+    m_export->setGeometry(width() - 186, y, 88, 22);
+    m_import->setGeometry(width() - 94, y, 88, 22);
+    m_progressButton->setGeometry(width() - 218, 4, 100, 22);
+    m_focus->setVisible(!progress);
+    m_target->setVisible(!progress);
+    m_goal->setVisible(progress && m_screen.page == ProgressPage::Calendar);
+    m_export->setVisible(progress);
+    m_import->setVisible(progress);
+    m_progressButton->setText(progress ? u"返回練習 (F2)"_s : u"進度 (F2)"_s);
+    m_progressButton->setVisible(m_screen.kind != TrainingScreen::Kind::Loading);
 }
 
 void TrainingView::present(const TrainingScreen &screen)
 {
     m_screen = screen;
+    placeFoot();
     QString description;
     if (screen.kind == TrainingScreen::Kind::Exercise)
         description = screen.wrong
@@ -99,6 +169,8 @@ void TrainingView::present(const TrainingScreen &screen)
                           : screen.character + u'，' + screen.reading;
     else if (screen.kind == TrainingScreen::Kind::Summary)
         description = screen.title + u'。' + screen.lines.join(u'。') + u'。' + screen.next;
+    else if (screen.kind == TrainingScreen::Kind::Progress && screen.progress)
+        description = describeProgress(*screen.progress, screen.page);
     if (accessibleDescription() != description)
         setAccessibleDescription(description);
     update();
@@ -133,8 +205,7 @@ bool TrainingView::event(QEvent *event)
     if (event->type() == QEvent::ShortcutOverride) {
         auto *key = static_cast<QKeyEvent *>(event);
         const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-        if (plain && (isLetterKey(key->key()) || key->key() == Qt::Key_Escape || key->key() == Qt::Key_Space ||
-                      key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_F1)) {
+        if (plain && (isLetterKey(key->key()) || isTrainingKey(key->key()))) {
             event->accept();
             return true;
         }
@@ -144,7 +215,7 @@ bool TrainingView::event(QEvent *event)
 
 bool TrainingView::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() != QEvent::KeyPress || (watched != m_focus && watched != m_target))
+    if (event->type() != QEvent::KeyPress || (watched != m_focus && watched != m_target && watched != m_goal))
         return false;
     auto *key = static_cast<QKeyEvent *>(event);
     const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
@@ -163,8 +234,17 @@ void TrainingView::keyPressEvent(QKeyEvent *event)
         QWidget::keyPressEvent(event);
         return;
     }
+    const bool progress = m_screen.kind == TrainingScreen::Kind::Progress;
     if (key == Qt::Key_Escape) {
         emit leaveAsked();
+    } else if (key == Qt::Key_F2) {
+        emit progressAsked();
+    } else if (progress && (key == Qt::Key_Left || key == Qt::Key_PageUp)) {
+        emit pageAsked(-1);
+    } else if (progress && (key == Qt::Key_Right || key == Qt::Key_PageDown)) {
+        emit pageAsked(1);
+    } else if (progress && isLetterKey(key)) {
+        // No character is shown: the letters wait for the exercise.
     } else if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) {
         emit goOnAsked();
     } else if (key == Qt::Key_F1) {
@@ -193,8 +273,19 @@ void TrainingView::paintEvent(QPaintEvent *)
         break;
     case TrainingScreen::Kind::Exercise: paintExercise(p); break;
     case TrainingScreen::Kind::Summary: paintSummary(p); break;
+    case TrainingScreen::Kind::Progress:
+        if (m_screen.progress)
+            drawProgress(p, *m_screen.progress, m_screen.page, QSizeF(width(), height() - 32));
+        break;
     }
-    if (!m_screen.notice.isEmpty()) {
+    if (!m_screen.notice.isEmpty() && m_screen.kind == TrainingScreen::Kind::Progress) {
+        const QRectF band(0, height() - 58, width(), 26);
+        p.fillRect(band, QColor(0x12, 0x14, 0x18, 235));
+        p.setPen(kHint);
+        p.setFont(text(12));
+        p.drawText(band.adjusted(16, 0, -16, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                   QFontMetrics(p.font()).elidedText(m_screen.notice, Qt::ElideMiddle, width() - 32));
+    } else if (!m_screen.notice.isEmpty()) {
         p.setPen(kHint);
         p.setFont(text(11));
         p.drawText(QRect(248, 206, width() - 256, 46), Qt::AlignLeft | Qt::AlignBottom | Qt::TextWordWrap,

@@ -1,10 +1,15 @@
 #pragma once
 
+#include "progresspictures.h"
+
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 
+#include <memory>
+
 class QComboBox;
+class QPushButton;
 
 namespace tutor {
 
@@ -14,7 +19,7 @@ class PicturePanel;
 // view only draws it.
 struct TrainingScreen
 {
-    enum class Kind { Loading, Exercise, Summary };
+    enum class Kind { Loading, Exercise, Summary, Progress };
     Kind kind = Kind::Loading;
 
     // The exercise.
@@ -33,6 +38,10 @@ struct TrainingScreen
     QString title;
     QStringList lines;
     QString next; // where to go next
+
+    // The progress: one of its pictures.
+    std::shared_ptr<const ProgressFigures> progress;
+    ProgressPage page = ProgressPage::Speed;
 };
 
 // The training's exercise over the display area: the character large, with its
@@ -40,7 +49,9 @@ struct TrainingScreen
 // behind the slip; or the summary of a session. It takes the keys as keys: the
 // input method is left out, so that whatever input method is active the letters
 // typed arrive here. The two choosers at its foot pick what is drilled and the
-// recall time aimed at.
+// recall time aimed at. F2 (or its button) shows the learner's progress instead,
+// a picture a page, turned with the arrow or page keys; at its foot the daily goal
+// and the log's export and import.
 class TrainingView final : public QWidget
 {
     Q_OBJECT
@@ -55,6 +66,8 @@ public:
     // The choosers: texts and the item chosen.
     QComboBox &focusChooser() const { return *m_focus; }
     QComboBox &targetChooser() const { return *m_target; }
+    QComboBox &goalChooser() const { return *m_goal; }
+    QPushButton &progressButton() const { return *m_progressButton; }
 
     // A conversion chart shown over the exercise ("Show_K"), until the next key;
     // an empty name takes it away.
@@ -68,6 +81,11 @@ signals:
     void chartAsked(); // F1 after a slip of shape
     void focusChosen(int index);
     void targetChosen(int index);
+    void progressAsked();     // F2: the progress, or back from it
+    void pageAsked(int step); // on the progress: the next page (1) or the one before (-1)
+    void goalChosen(int index);
+    void exportAsked();
+    void importAsked();
 
 protected:
     bool event(QEvent *event) override;
@@ -80,10 +98,15 @@ protected:
 private:
     void paintExercise(QPainter &p);
     void paintSummary(QPainter &p);
+    void placeFoot();
 
     TrainingScreen m_screen;
     QComboBox *m_focus = nullptr;
     QComboBox *m_target = nullptr;
+    QComboBox *m_goal = nullptr;
+    QPushButton *m_progressButton = nullptr;
+    QPushButton *m_export = nullptr;
+    QPushButton *m_import = nullptr;
     PicturePanel *m_chart = nullptr;
     QString m_chartName;
 };

@@ -15,8 +15,12 @@
 #include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace tutor;
@@ -373,6 +377,123 @@ private slots:
             now << c;
         QCOMPARE(now, unlocked);
         QVERIFY(!now.isEmpty());
+    }
+
+    // A learner back after ten days: the two characters practised then are due, the
+    // button over the banner says so, the session begins with them, and F2 shows the
+    // progress a picture a page, each with its figures for a screen reader.
+    void dueCharactersAndTheProgress()
+    {
+        const QString path = training::Store::defaultPath();
+        QDir(QFileInfo(path).absolutePath()).removeRecursively();
+        const qint64 tenDaysAgo = QDateTime::currentMSecsSinceEpoch() - 10ll * 24 * 3600 * 1000;
+        {
+            training::Store store;
+            QVERIFY(store.open(path).ok);
+            // 明 AB right, 林 DD wrong (S typed first), then right.
+            training::Try a{tenDaysAgo, U'明', u"AB"_s, {900, 300}, true, training::Slip::None, {}};
+            training::Try b{tenDaysAgo + 5000, U'林', u"SDD"_s, {1200, 400, 300}, false, training::Slip::Neighbour, {}};
+            training::Try c{tenDaysAgo + 9000, U'林', u"DD"_s, {1000, 300}, true, training::Slip::None, {}};
+            QVERIFY(store.append(a, {U'明', U'林'}) && store.append(b) && store.append(c));
+        }
+        auto window = openWindow();
+        Training &training = window->training();
+        QVERIFY(training.progress() || QSignalSpy(&training, &Training::progressReady).wait(10000));
+        QCOMPARE(training.dueToday(), 2);
+        QVERIFY2(training.button().text().contains(u"今日待溫 2"_s), qPrintable(training.button().text()));
+        QVERIFY(training.button().accessibleDescription().contains(u"今日有 2 個字要溫習"_s));
+
+        training.enter();
+        TrainingView *view = training.view();
+        QSet<char32_t> first;
+        for (int i = 0; i < 2; ++i) {
+            first << training.trainer().current()->character;
+            QVERIFY(view->screen().status.contains(u"待溫 %1"_s.arg(2 - i)));
+            for (const QChar k : training.trainer().current()->code)
+                QTest::keyClick(view, qtKeyOf(k));
+        }
+        QCOMPARE(first, (QSet<char32_t>{U'明', U'林'}));
+        QCOMPARE(training.dueToday(), 0);
+
+        QTest::keyClick(view, Qt::Key_F2);
+        QCOMPARE(view->screen().kind, TrainingScreen::Kind::Progress);
+        QCOMPARE(view->screen().page, ProgressPage::Speed);
+        // Two days of practice: ten days ago and today.
+        const ProgressFigures &f = *view->screen().progress;
+        QCOMPARE(f.days.front().day, training::Reviews::dayOf(tenDaysAgo));
+        QCOMPARE(f.days.back().tries, 2);
+        QCOMPARE(f.days.front().accuracy, 2.0 / 3);
+        QVERIFY2(view->accessibleDescription().contains(u"3 次"_s), qPrintable(view->accessibleDescription()));
+        // The letters wait; the arrows turn the pages, round.
+        QTest::keyClick(view, Qt::Key_A);
+        QCOMPARE(view->screen().kind, TrainingScreen::Kind::Progress);
+        QTest::keyClick(view, Qt::Key_Right);
+        QCOMPARE(view->screen().page, ProgressPage::Misses);
+        QVERIFY2(view->accessibleDescription().contains(u"D 鍵 錯 "_s), qPrintable(view->accessibleDescription()));
+        QTest::keyClick(view, Qt::Key_PageDown);
+        QTest::keyClick(view, Qt::Key_PageDown);
+        QCOMPARE(view->screen().page, ProgressPage::Confusions);
+        QVERIFY2(view->accessibleDescription().contains(u"該打 D，最常打成 S，1 次"_s),
+                 qPrintable(view->accessibleDescription()));
+        QTest::keyClick(view, Qt::Key_Right);
+        QCOMPARE(view->screen().page, ProgressPage::Calendar);
+        QVERIFY(view->goalChooser().isVisible());
+        QTest::keyClick(view, Qt::Key_Right);
+        QVERIFY2(view->accessibleDescription().contains(u"已學 2 字，今日待溫 0 字"_s),
+                 qPrintable(view->accessibleDescription()));
+        QTest::keyClick(view, Qt::Key_Right);
+        QCOMPARE(view->screen().page, ProgressPage::Speed);
+        QTest::keyClick(view, Qt::Key_Left);
+        QCOMPARE(view->screen().page, ProgressPage::Counts);
+        // F2 again: back to a character.
+        QTest::keyClick(view, Qt::Key_F2);
+        QCOMPARE(view->screen().kind, TrainingScreen::Kind::Exercise);
+        QVERIFY(!view->goalChooser().isVisible());
+    }
+
+    // The log out to a file and in from one, as the progress's buttons do once the
+    // file is chosen: an imported try joins the progress; a bad file changes nothing
+    // and names its line.
+    void exportAndImportFromTheWindow()
+    {
+        auto window = openWindow();
+        Training &training = window->training();
+        QVERIFY(waitReady(training));
+        QVERIFY(training.progress() || QSignalSpy(&training, &Training::progressReady).wait(10000));
+        const qint64 before = training.progress()->tries();
+        QTemporaryDir dir;
+        QSignalSpy exchanged(&training, &Training::exchanged);
+        training.exportTo(dir.filePath(u"log.csv"_s));
+        QVERIFY(exchanged.wait(10000));
+        training::ExchangeResult r = exchanged.last().at(0).value<training::ExchangeResult>();
+        QVERIFY2(r.ok, qPrintable(r.message()));
+        QCOMPARE(r.tries, before);
+        QFile log(dir.filePath(u"log.csv"_s));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QCOMPARE(log.readAll().count('\n'), before + 1);
+
+        auto write = [&](const QString &name, const QByteArray &bytes) {
+            QFile f(dir.filePath(name));
+            return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+        };
+        const QByteArray header = "shown_at,character,keys,gaps,right,slip,focus\n";
+        QVERIFY(write(u"other.csv"_s, header + "2025-01-02T03:04:05.678Z,\xE6\x97\xA5,A,900,1,0,\n"));
+        QSignalSpy reread(&training, &Training::progressReady);
+        training.importFrom(dir.filePath(u"other.csv"_s));
+        QVERIFY(exchanged.wait(10000));
+        r = exchanged.last().at(0).value<training::ExchangeResult>();
+        QVERIFY2(r.ok, qPrintable(r.message()));
+        QCOMPARE(r.added, 1);
+        QVERIFY(reread.wait(10000));
+        QCOMPARE(training.progress()->tries(), before + 1);
+
+        QVERIFY(write(u"bad.csv"_s, header + "2025-01-02T03:04:06.000Z,\xE6\x97\xA5,A,x,1,0,\n"));
+        training.importFrom(dir.filePath(u"bad.csv"_s));
+        QVERIFY(exchanged.wait(10000));
+        r = exchanged.last().at(0).value<training::ExchangeResult>();
+        QVERIFY(!r.ok);
+        QVERIFY2(r.message().startsWith(dir.filePath(u"bad.csv"_s) + u":2: "_s), qPrintable(r.message()));
+        QCOMPARE(training.progress()->tries(), before + 1);
     }
 };
 

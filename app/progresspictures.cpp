@@ -1,0 +1,706 @@
+#include "progresspictures.h"
+
+#include "codes.h"
+#include "layout.h"
+
+#include <QDate>
+#include <QFontMetricsF>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tutor {
+
+using namespace Qt::StringLiterals;
+using training::Progress;
+using training::Reviews;
+
+namespace {
+
+// On the training's dark ground. The series take the Okabe-Ito colours and the heat
+// maps the viridis scale: both are told apart by learners who do not see red and
+// green, and the heat maps also by lightness alone.
+const QColor kText(0xEE, 0xEE, 0xEE);
+const QColor kQuiet(0xA8, 0xAC, 0xB4);
+const QColor kGrid(0x3A, 0x3F, 0x48);
+const QColor kEmpty(0x2A, 0x2E, 0x36);
+const QColor kSky(0x56, 0xB4, 0xE9);
+const QColor kOrange(0xE6, 0x9F, 0x00);
+const QColor kGreen(0x00, 0x9E, 0x73);
+const QColor kYellow(0xF0, 0xE4, 0x42);
+
+const char kRows[3][11] = {"QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
+const double kRowIndent[3] = {0, 0.3, 0.8};
+
+QFont sans(qreal pixels, bool bold = false)
+{
+    QFont f(u"DejaVu Sans"_s);
+    f.setPixelSize(int(pixels));
+    f.setBold(bold);
+    return f;
+}
+
+QFont chinese(qreal pixels, bool bold = false)
+{
+    QFont f(toQString(kFontFamily));
+    f.setPixelSize(int(pixels));
+    f.setBold(bold);
+    return f;
+}
+
+QString seconds(int ms)
+{
+    return QString::number(ms / 1000.0, 'f', 1);
+}
+
+QString percent(double x)
+{
+    return QString::number(qRound(x * 100)) + u'%';
+}
+
+QString dateOf(qint64 day)
+{
+    const QDate d = QDate::fromJulianDay(day);
+    return u"%1/%2"_s.arg(d.day()).arg(d.month());
+}
+
+// The viridis scale from 0 to 1.
+QColor viridis(double x)
+{
+    static const QColor stops[] = {QColor(0x44, 0x01, 0x54), QColor(0x3B, 0x52, 0x8B), QColor(0x21, 0x91, 0x8C),
+                                   QColor(0x5D, 0xC8, 0x63), QColor(0xFD, 0xE7, 0x25)};
+    x = std::clamp(x, 0.0, 1.0) * 4;
+    const int i = std::min(3, int(x));
+    const double t = x - i;
+    const QColor &a = stops[i];
+    const QColor &b = stops[i + 1];
+    return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t),
+                            float(a.greenF() + (b.greenF() - a.greenF()) * t),
+                            float(a.blueF() + (b.blueF() - a.blueF()) * t));
+}
+
+QColor inkOn(const QColor &ground)
+{
+    const double luminance = 0.2126 * ground.redF() + 0.7152 * ground.greenF() + 0.0722 * ground.blueF();
+    return luminance > 0.45 ? Qt::black : Qt::white;
+}
+
+void title(QPainter &p, ProgressPage page, const QSizeF &size)
+{
+    p.setPen(kText);
+    p.setFont(chinese(17, true));
+    p.drawText(QRectF(16, 4, size.width() - 140, 26), Qt::AlignLeft | Qt::AlignVCenter, progressTitle(page));
+}
+
+void nothingYet(QPainter &p, const QSizeF &size, const QString &what)
+{
+    p.setPen(kQuiet);
+    p.setFont(chinese(15));
+    p.drawText(QRectF(16, 40, size.width() - 32, size.height() - 50), Qt::AlignCenter | Qt::TextWordWrap, what);
+}
+
+// A swatch and its label, from the right; returns the left edge it reached.
+qreal legend(QPainter &p, qreal right, qreal y, const QColor &colour, bool line, const QString &label)
+{
+    p.setFont(chinese(12));
+    const qreal w = QFontMetricsF(p.font()).horizontalAdvance(label);
+    p.setPen(kText);
+    p.drawText(QRectF(right - w, y, w + 1, 16), Qt::AlignLeft | Qt::AlignVCenter, label);
+    const QRectF swatch(right - w - 20, y + 4, 14, 8);
+    if (line) {
+        p.setPen(QPen(colour, 2.5));
+        p.drawLine(QPointF(swatch.left(), swatch.center().y()), QPointF(swatch.right(), swatch.center().y()));
+        p.setBrush(colour);
+        p.setPen(Qt::NoPen);
+        p.drawEllipse(swatch.center(), 2.5, 2.5);
+        p.setBrush(Qt::NoBrush);
+    } else {
+        p.fillRect(swatch, colour);
+    }
+    return swatch.left() - 14;
+}
+
+double niceCeiling(double x)
+{
+    for (const double step : {5.0, 10.0, 20.0, 30.0, 40.0, 60.0, 80.0, 100.0, 150.0, 200.0})
+        if (x <= step)
+            return step;
+    return std::ceil(x / 100) * 100;
+}
+
+void drawSpeed(QPainter &p, const ProgressFigures &f, const QSizeF &size)
+{
+    if (f.days.empty()) {
+        nothingYet(p, size, u"練習過後，這裏會畫出每日每分鐘打對多少個碼、準確率和回想時間。"_s);
+        return;
+    }
+    qreal x = size.width() - 16;
+    x = legend(p, x, 30, kGreen, true, u"回想中位（秒）"_s);
+    x = legend(p, x, 30, kOrange, true, u"準確率"_s);
+    legend(p, x, 30, kSky, false, u"每分鐘碼數"_s);
+
+    const qreal left = 44;
+    const qreal right = size.width() - 44;
+    const QRectF top(left, 56, right - left, size.height() - 56 - 92);
+    const QRectF bottom(left, top.bottom() + 16, right - left, 52);
+    const qint64 first = f.days.front().day;
+    const int n = int(f.today - first + 1);
+    const qreal step = top.width() / n;
+    auto xOf = [&](qint64 day) { return left + (double(day - first) + 0.5) * step; };
+
+    double fastest = 0;
+    int slowest = 0;
+    for (const auto &d : f.days) {
+        fastest = std::max(fastest, d.codesPerMinute);
+        slowest = std::max(slowest, d.medianRecall);
+    }
+    double leastAccurate = 1;
+    for (const auto &d : f.days)
+        if (d.tries > 0)
+            leastAccurate = std::min(leastAccurate, d.accuracy);
+    // Accuracy from a fifth below the least day's, in steps of 5 % where it can.
+    const double accuracyFloor = std::clamp(std::floor((leastAccurate - 0.05) * 5) / 5, 0.0, 0.6);
+    const double cpmTop = niceCeiling(std::max(fastest, 1.0));
+    const double recallTop = std::max(1.0, std::ceil(slowest / 1000.0));
+
+    // The grid and the axes' figures: codes a minute on the left, accuracy on the right.
+    p.setFont(sans(10));
+    for (int i = 0; i <= 4; ++i) {
+        const qreal y = top.bottom() - top.height() * i / 4;
+        p.setPen(QPen(kGrid, 1));
+        p.drawLine(QPointF(left, y), QPointF(right, y));
+        p.setPen(kSky);
+        p.drawText(QRectF(0, y - 8, left - 6, 16), Qt::AlignRight | Qt::AlignVCenter,
+                   QString::number(cpmTop * i / 4, 'g', 3));
+        p.setPen(kOrange);
+        p.drawText(QRectF(right + 6, y - 8, 40, 16), Qt::AlignLeft | Qt::AlignVCenter,
+                   percent(accuracyFloor + (1 - accuracyFloor) * i / 4));
+    }
+    for (int i = 0; i <= 2; ++i) {
+        const qreal y = bottom.bottom() - bottom.height() * i / 2;
+        p.setPen(QPen(kGrid, 1));
+        p.drawLine(QPointF(left, y), QPointF(right, y));
+        p.setPen(kGreen);
+        p.drawText(QRectF(0, y - 8, left - 6, 16), Qt::AlignRight | Qt::AlignVCenter,
+                   QString::number(recallTop * i / 2, 'g', 3) + u's');
+    }
+
+    const qreal barWidth = std::clamp(step * 0.7, 1.5, 18.0);
+    for (const auto &d : f.days) {
+        if (d.tries == 0)
+            continue;
+        const qreal h = top.height() * d.codesPerMinute / cpmTop;
+        p.fillRect(QRectF(xOf(d.day) - barWidth / 2, top.bottom() - h, barWidth, h), kSky);
+    }
+    // Lines join days of practice next to each other; a day alone is a dot.
+    auto series = [&](const QRectF &box, const QColor &colour, auto value, double top) {
+        p.setPen(QPen(colour, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        const ProgressFigures::DayPoint *last = nullptr;
+        for (const auto &d : f.days) {
+            if (d.tries == 0) {
+                last = nullptr;
+                continue;
+            }
+            const QPointF at(xOf(d.day), box.bottom() - box.height() * std::min(1.0, value(d) / top));
+            if (last)
+                p.drawLine(QPointF(xOf(last->day), box.bottom() - box.height() * std::min(1.0, value(*last) / top)),
+                           at);
+            last = &d;
+        }
+        p.setPen(Qt::NoPen);
+        p.setBrush(colour);
+        for (const auto &d : f.days)
+            if (d.tries > 0 && (f.days.size() < 40))
+                p.drawEllipse(QPointF(xOf(d.day), box.bottom() - box.height() * std::min(1.0, value(d) / top)), 2.5,
+                              2.5);
+        p.setBrush(Qt::NoBrush);
+    };
+    series(
+        top, kOrange, [](const auto &d) { return d.accuracy; }, 1.0);
+    series(
+        bottom, kGreen, [](const auto &d) { return d.medianRecall > 0 ? d.medianRecall / 1000.0 : 0.0; }, recallTop);
+
+    // Dates under the days: at most seven, evenly.
+    p.setPen(kQuiet);
+    p.setFont(sans(10));
+    const int every = std::max(1, (n + 6) / 7);
+    for (qint64 day = f.today; day >= first; day -= every)
+        p.drawText(QRectF(xOf(day) - 24, bottom.bottom() + 4, 48, 14), Qt::AlignCenter, dateOf(day));
+}
+
+// The letter keyboard with each key in the colour of its figure. The scale runs from
+// no misses to the most missed key's share (at least 10 %), or from the quickest
+// key's recall to the slowest's (at least a second apart): the keys that stand out
+// are the learner's own worst.
+void drawHeat(QPainter &p, const ProgressFigures &f, const QSizeF &size, bool misses)
+{
+    const qreal key = 48;
+    const qreal high = 46;
+    const qreal gap = 4;
+    const qreal left = (size.width() - (10 * key + 9 * gap)) / 2;
+    const qreal top = 38;
+    auto known = [&](const ProgressFigures::KeyFigure &k) { return misses ? k.uses > 0 : k.medianRecall > 0; };
+    double low = misses ? 0 : 1e9;
+    double most = misses ? 0.1 : 0;
+    int keysWithData = 0;
+    for (const auto &k : f.keys) {
+        if (!known(k))
+            continue;
+        ++keysWithData;
+        if (misses) {
+            most = std::max(most, k.missRate);
+        } else {
+            low = std::min(low, double(k.medianRecall));
+            most = std::max(most, double(k.medianRecall));
+        }
+    }
+    if (!misses && keysWithData > 0) {
+        low = std::floor(low / 100) * 100;
+        most = std::max(most, low + 1000);
+    }
+    for (int row = 0; row < 3; ++row) {
+        for (int i = 0; kRows[row][i]; ++i) {
+            const QChar letter = QLatin1Char(kRows[row][i]);
+            const ProgressFigures::KeyFigure &k = f.keys[std::size_t(letter.unicode() - u'A')];
+            const QRectF cap(left + (kRowIndent[row] + i) * (key + gap), top + row * (high + gap), key, high);
+            const double x = misses ? k.missRate / most : (k.medianRecall - low) / (most - low);
+            const QColor ground = known(k) ? viridis(x) : kEmpty;
+            QPainterPath rounded;
+            rounded.addRoundedRect(cap, 5, 5);
+            p.fillPath(rounded, ground);
+            const QColor ink = known(k) ? inkOn(ground) : kQuiet;
+            p.setPen(ink);
+            p.setFont(sans(15, true));
+            p.drawText(cap.adjusted(5, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop, QString(letter));
+            if (letter != u'Z') {
+                p.setFont(chinese(14));
+                p.drawText(cap.adjusted(0, 4, -5, 0), Qt::AlignRight | Qt::AlignTop,
+                           QString(assets::quickRadical(letter)));
+            }
+            p.setFont(sans(13));
+            const QString figure = !known(k) ? u"–"_s : misses ? percent(k.missRate) : seconds(k.medianRecall);
+            p.drawText(cap.adjusted(0, 0, 0, -3), Qt::AlignHCenter | Qt::AlignBottom, figure);
+        }
+    }
+    const qreal below = top + 3 * (high + gap) + 6;
+    if (keysWithData == 0) {
+        p.setPen(kQuiet);
+        p.setFont(chinese(13));
+        p.drawText(QRectF(16, below, size.width() - 32, 20), Qt::AlignCenter, u"練習過後，每個鍵會按它的數字著色。"_s);
+        return;
+    }
+    // The scale: dark is few misses or quick, light is many or slow.
+    const QRectF bar(left + 60, below + 4, 200, 10);
+    QLinearGradient g(bar.topLeft(), bar.topRight());
+    for (int i = 0; i <= 4; ++i)
+        g.setColorAt(i / 4.0, viridis(i / 4.0));
+    p.fillRect(bar, g);
+    p.setPen(kText);
+    p.setFont(sans(12));
+    p.drawText(QRectF(bar.left() - 64, bar.top() - 4, 58, 18), Qt::AlignRight | Qt::AlignVCenter,
+               misses ? u"0%"_s : seconds(int(low)) + u's');
+    p.drawText(QRectF(bar.right() + 6, bar.top() - 4, 60, 18), Qt::AlignLeft | Qt::AlignVCenter,
+               misses ? percent(most) : seconds(int(most)) + u's');
+    p.setFont(chinese(12));
+    p.setPen(kQuiet);
+    p.drawText(QRectF(bar.right() + 56, bar.top() - 5, size.width() - bar.right() - 60, 20),
+               Qt::AlignLeft | Qt::AlignVCenter, misses ? u"每鍵最近 200 次的錯漏"_s : u"首碼在這鍵的回想中位"_s);
+}
+
+void keyCap(QPainter &p, const QRectF &cap, QChar letter, const QColor &edge)
+{
+    QPainterPath rounded;
+    rounded.addRoundedRect(cap, 4, 4);
+    p.fillPath(rounded, QColor(0xF4, 0xF4, 0xF4));
+    p.setPen(QPen(edge, 2));
+    p.drawPath(rounded);
+    p.setPen(Qt::black);
+    p.setFont(sans(13, true));
+    p.drawText(cap, Qt::AlignCenter, QString(letter));
+}
+
+void drawConfusions(QPainter &p, const ProgressFigures &f, const QSizeF &size)
+{
+    std::vector<int> order;
+    for (int i = 0; i < 26; ++i)
+        if (f.keys[std::size_t(i)].typedMisses > 0)
+            order.push_back(i);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        return f.keys[std::size_t(a)].typedMisses > f.keys[std::size_t(b)].typedMisses;
+    });
+    if (order.empty() && f.shapeSlips.empty()) {
+        nothingYet(p, size, u"未有打錯的鍵。打錯過後，這裏會列出每個鍵最常打成哪個鍵。"_s);
+        return;
+    }
+    const qreal rowHeight = 24;
+    const qreal first = 70;
+    const int rows = int((size.height() - first) / rowHeight);
+    auto heading = [&](qreal x, const QString &what, const QStringList &columns, const QList<qreal> &at) {
+        p.setPen(kText);
+        p.setFont(chinese(13, true));
+        p.drawText(QRectF(x, 32, size.width() / 2 - 20, 18), Qt::AlignLeft | Qt::AlignVCenter, what);
+        p.setPen(kQuiet);
+        p.setFont(chinese(11));
+        for (int i = 0; i < columns.size(); ++i)
+            p.drawText(QRectF(x + at[i], 50, 90, 16), Qt::AlignLeft | Qt::AlignVCenter, columns[i]);
+    };
+    heading(16, u"每個鍵最常打成"_s, {u"該打"_s, u"打了"_s, u"次數（該鍵共錯）"_s}, {0, 50, 100});
+    qreal y = first;
+    for (std::size_t i = 0; i < order.size() && int(i) < rows; ++i, y += rowHeight) {
+        const QChar right = QChar(u'A' + order[i]);
+        const ProgressFigures::KeyFigure &k = f.keys[std::size_t(order[i])];
+        keyCap(p, QRectF(16, y, 24, 20), right, kSky);
+        p.setPen(kText);
+        p.setFont(sans(12));
+        p.drawText(QRectF(42, y, 22, 20), Qt::AlignCenter, u"→"_s);
+        keyCap(p, QRectF(66, y, 24, 20), k.typed, kOrange);
+        p.setPen(kText);
+        p.setFont(chinese(13));
+        p.drawText(QRectF(116, y, 160, 20), Qt::AlignLeft | Qt::AlignVCenter,
+                   u"%1 次（%2）"_s.arg(k.typedCount).arg(k.typedMisses));
+    }
+    // The shapes' keys typed for their Quick letters.
+    const qreal x = size.width() / 2 + 10;
+    heading(x, u"形狀的鍵打成了速成碼"_s, {u"形在"_s, u"速成"_s, u"次數"_s}, {0, 50, 100});
+    if (f.shapeSlips.empty()) {
+        p.setPen(kQuiet);
+        p.setFont(chinese(13));
+        p.drawText(QRectF(x, first, size.width() - x - 10, 40), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                   u"沒有：每個形狀都轉成了它的速成碼。"_s);
+        return;
+    }
+    y = first;
+    for (std::size_t i = 0; i < f.shapeSlips.size() && int(i) < rows; ++i, y += rowHeight) {
+        const Progress::ShapeSlip &s = f.shapeSlips[i];
+        keyCap(p, QRectF(x, y, 24, 20), s.shapeKey, kYellow);
+        p.setPen(kText);
+        p.setFont(sans(12));
+        p.drawText(QRectF(x + 26, y, 22, 20), Qt::AlignCenter, u"≠"_s);
+        keyCap(p, QRectF(x + 50, y, 24, 20), s.quick, kSky);
+        p.setPen(kText);
+        p.setFont(chinese(13));
+        p.drawText(QRectF(x + 80, y, 20, 20), Qt::AlignCenter, QString(assets::quickRadical(s.quick)));
+        p.drawText(QRectF(x + 100, y, size.width() - x - 106, 20), Qt::AlignLeft | Qt::AlignVCenter,
+                   u"%1 次"_s.arg(s.count));
+    }
+}
+
+void drawCalendar(QPainter &p, const ProgressFigures &f, const QSizeF &size)
+{
+    const qreal cell = 14;
+    const qreal gap = 3;
+    const qreal left = (size.width() - kCalendarWeeks * (cell + gap)) / 2 + 14;
+    const qreal top = 54;
+    // Four steps of lightness in one hue, and the goal met marked with a dot as well.
+    auto colourOf = [&](int tries) {
+        if (tries == 0)
+            return kEmpty;
+        if (f.goal > 0 && tries >= f.goal)
+            return kSky;
+        if (f.goal > 0 && tries * 2 >= f.goal)
+            return QColor(0x3A, 0x78, 0x9C);
+        return QColor(0x26, 0x4A, 0x60);
+    };
+    p.setFont(chinese(11));
+    p.setPen(kQuiet);
+    const QString weekdays = u"一二三四五六日"_s;
+    for (int d = 0; d < 7; d += 2)
+        p.drawText(QRectF(left - 28, top + d * (cell + gap) - 2, 24, cell + 4), Qt::AlignCenter, QString(weekdays[d]));
+    int lastMonth = 0;
+    for (std::size_t i = 0; i < f.calendar.size(); ++i) {
+        const qint64 day = f.calendarStart + qint64(i);
+        const int week = int(i / 7);
+        const int weekday = int(i % 7);
+        const QRectF r(left + week * (cell + gap), top + weekday * (cell + gap), cell, cell);
+        p.fillRect(r, colourOf(f.calendar[i]));
+        if (f.goal > 0 && f.calendar[i] >= f.goal) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(0x12, 0x14, 0x18));
+            p.drawEllipse(r.center(), 2.2, 2.2);
+            p.setBrush(Qt::NoBrush);
+        }
+        if (day == f.today) {
+            p.setPen(QPen(Qt::white, 1.5));
+            p.drawRect(r.adjusted(-1.5, -1.5, 1.5, 1.5));
+        }
+        const QDate date = QDate::fromJulianDay(day);
+        if (weekday == 0 && date.month() != lastMonth && date.day() <= 7) {
+            lastMonth = date.month();
+            p.setPen(kQuiet);
+            p.setFont(sans(10));
+            p.drawText(QRectF(r.left(), top - 18, 40, 14), Qt::AlignLeft | Qt::AlignVCenter,
+                       u"%1月"_s.arg(date.month()));
+            p.setFont(chinese(11));
+        }
+    }
+    // The key to the colours.
+    const qreal ky = top + 7 * (cell + gap) + 8;
+    qreal kx = left;
+    p.setFont(chinese(12));
+    const std::pair<int, QString> keys[] = {{0, u"沒練"_s},
+                                            {1, u"未到一半"_s},
+                                            {std::max(1, (f.goal + 1) / 2), u"過半"_s},
+                                            {std::max(1, f.goal), u"達標"_s}};
+    for (const auto &[tries, label] : keys) {
+        const QRectF r(kx, ky + 2, cell, cell);
+        p.fillRect(r, colourOf(tries));
+        if (f.goal > 0 && tries >= f.goal) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(0x12, 0x14, 0x18));
+            p.drawEllipse(r.center(), 2.2, 2.2);
+            p.setBrush(Qt::NoBrush);
+        }
+        p.setPen(kText);
+        const qreal w = QFontMetricsF(p.font()).horizontalAdvance(label);
+        p.drawText(QRectF(kx + cell + 4, ky, w + 2, cell + 4), Qt::AlignLeft | Qt::AlignVCenter, label);
+        kx += cell + 4 + w + 14;
+    }
+    p.setPen(kText);
+    p.setFont(chinese(14));
+    p.drawText(QRectF(left, ky + 22, size.width() - left - 16, 20), Qt::AlignLeft | Qt::AlignVCenter,
+               u"今日 %1 / %2 次　　連續達標 %3 日　　半年內達標 %4 日"_s.arg(f.todayTries)
+                   .arg(f.goal)
+                   .arg(f.streak)
+                   .arg(f.goalDays));
+}
+
+void drawCounts(QPainter &p, const ProgressFigures &f, const QSizeF &size)
+{
+    const std::pair<QString, int> counts[] = {{u"已學"_s, f.learnt}, {u"今日待溫"_s, f.due}, {u"新字"_s, f.fresh}};
+    const QColor colours[] = {kSky, kOrange, kGreen};
+    const qreal column = (size.width() - 32) / 3;
+    for (int i = 0; i < 3; ++i) {
+        const QRectF box(16 + i * column, 34, column - 12, 56);
+        p.setPen(QPen(colours[i], 2));
+        p.drawRoundedRect(box, 6, 6);
+        p.setPen(kText);
+        p.setFont(chinese(14));
+        p.drawText(box.adjusted(10, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, counts[i].first);
+        p.setFont(sans(26, true));
+        p.drawText(box.adjusted(0, 0, -12, 0), Qt::AlignRight | Qt::AlignVCenter, QString::number(counts[i].second));
+    }
+    // The reviews of the coming days.
+    const QRectF chart(44, 118, size.width() - 60, size.height() - 118 - 22);
+    p.setPen(kQuiet);
+    p.setFont(chinese(12));
+    p.drawText(QRectF(16, 96, size.width() - 32, 18), Qt::AlignLeft | Qt::AlignVCenter, u"未來兩星期每日要溫的字"_s);
+    const int most = f.forecast.empty() ? 0 : *std::max_element(f.forecast.begin(), f.forecast.end());
+    // Whole characters at the middle line too.
+    double top = niceCeiling(std::max(most * 1.15, 1.0));
+    if (top < 10)
+        top = std::max(2.0, 2 * std::ceil(most * 1.15 / 2));
+    const int n = int(f.forecast.size());
+    const qreal step = n > 0 ? chart.width() / n : chart.width();
+    p.setFont(sans(10));
+    for (int i = 0; i <= 2; ++i) {
+        const qreal y = chart.bottom() - chart.height() * i / 2;
+        p.setPen(QPen(kGrid, 1));
+        p.drawLine(QPointF(chart.left(), y), QPointF(chart.right(), y));
+        p.setPen(kQuiet);
+        p.drawText(QRectF(0, y - 8, chart.left() - 6, 16), Qt::AlignRight | Qt::AlignVCenter,
+                   QString::number(top * i / 2, 'g', 4));
+    }
+    for (int i = 0; i < n; ++i) {
+        const qreal x = chart.left() + i * step;
+        const qreal h = chart.height() * f.forecast[std::size_t(i)] / top;
+        p.fillRect(QRectF(x + step * 0.18, chart.bottom() - h, step * 0.64, h), i == 0 ? kOrange : kSky);
+        p.setPen(kText);
+        p.setFont(sans(10));
+        if (f.forecast[std::size_t(i)] > 0)
+            p.drawText(QRectF(x, chart.bottom() - h - 14, step, 14), Qt::AlignCenter,
+                       QString::number(f.forecast[std::size_t(i)]));
+        p.setPen(kQuiet);
+        if (i == 0) {
+            p.setFont(chinese(11));
+            p.drawText(QRectF(x, chart.bottom() + 3, step, 16), Qt::AlignCenter, u"今日"_s);
+        } else if (i % 2 == 0) {
+            p.setFont(sans(10));
+            p.drawText(QRectF(x - 6, chart.bottom() + 3, step + 12, 16), Qt::AlignCenter, dateOf(f.today + i));
+        }
+    }
+}
+
+} // namespace
+
+ProgressFigures progressFigures(const Progress &progress, qint64 now, int unlocked, int goal)
+{
+    ProgressFigures f;
+    f.today = Reviews::dayOf(now);
+    f.goal = goal;
+    const auto &days = progress.days();
+
+    const qint64 speedFrom = f.today - 7 * kSpeedWeeks + 1;
+    const auto firstShown = days.lower_bound(speedFrom);
+    if (firstShown != days.end() && firstShown->first <= f.today) {
+        for (qint64 d = firstShown->first; d <= f.today; ++d) {
+            ProgressFigures::DayPoint point;
+            point.day = d;
+            if (const auto it = days.find(d); it != days.end()) {
+                point.tries = it->second.tries;
+                point.accuracy = it->second.accuracy();
+                point.codesPerMinute = it->second.codesPerMinute();
+                point.medianRecall = it->second.medianRecall();
+            }
+            f.days.push_back(point);
+        }
+    }
+
+    for (int i = 0; i < 26; ++i) {
+        const Progress::Key &k = progress.key(QChar(u'A' + i));
+        ProgressFigures::KeyFigure &out = f.keys[std::size_t(i)];
+        out.uses = k.uses();
+        out.misses = k.misses();
+        out.missRate = k.missRate();
+        out.medianRecall = k.medianRecall();
+        out.typed = k.mostTyped(&out.typedCount);
+        for (const int n : k.typedInstead)
+            out.typedMisses += n;
+    }
+    f.shapeSlips = progress.shapeSlips();
+
+    // Weeks from Monday, the last of them this week.
+    const qint64 monday = f.today - (QDate::fromJulianDay(f.today).dayOfWeek() - 1);
+    f.calendarStart = monday - 7 * (kCalendarWeeks - 1);
+    for (qint64 d = f.calendarStart; d <= f.today; ++d) {
+        const auto it = days.find(d);
+        const int tries = it == days.end() ? 0 : it->second.tries;
+        f.calendar.push_back(tries);
+        if (goal > 0 && tries >= goal)
+            ++f.goalDays;
+    }
+    f.todayTries = f.calendar.empty() ? 0 : f.calendar.back();
+    if (goal > 0) {
+        qint64 d = f.today;
+        auto met = [&](qint64 day) {
+            const auto it = days.find(day);
+            return it != days.end() && it->second.tries >= goal;
+        };
+        if (!met(d))
+            --d; // today is not over
+        while (met(d)) {
+            ++f.streak;
+            --d;
+        }
+    }
+
+    f.due = int(progress.reviews().due(now).size());
+    const int met = int(progress.reviews().met());
+    f.learnt = met - f.due;
+    f.fresh = std::max(0, unlocked - met);
+    f.forecast = progress.reviews().forecast(now, kForecastDays);
+    return f;
+}
+
+QString progressTitle(ProgressPage page)
+{
+    switch (page) {
+    case ProgressPage::Speed: return u"每日速度、準確率與回想時間"_s;
+    case ProgressPage::Misses: return u"鍵盤熱圖：錯漏"_s;
+    case ProgressPage::Recall: return u"鍵盤熱圖：回想時間"_s;
+    case ProgressPage::Confusions: return u"打錯了甚麼"_s;
+    case ProgressPage::Calendar: return u"練習日曆"_s;
+    case ProgressPage::Counts: return u"已學、待溫與新字"_s;
+    }
+    return {};
+}
+
+void drawProgress(QPainter &p, const ProgressFigures &f, ProgressPage page, const QSizeF &size)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    title(p, page, size);
+    switch (page) {
+    case ProgressPage::Speed: drawSpeed(p, f, size); break;
+    case ProgressPage::Misses: drawHeat(p, f, size, true); break;
+    case ProgressPage::Recall: drawHeat(p, f, size, false); break;
+    case ProgressPage::Confusions: drawConfusions(p, f, size); break;
+    case ProgressPage::Calendar: drawCalendar(p, f, size); break;
+    case ProgressPage::Counts: drawCounts(p, f, size); break;
+    }
+    p.restore();
+}
+
+QString describeProgress(const ProgressFigures &f, ProgressPage page)
+{
+    QStringList out{progressTitle(page)};
+    switch (page) {
+    case ProgressPage::Speed:
+        if (f.days.empty())
+            out << u"未有練習。"_s;
+        for (const auto &d : f.days)
+            if (d.tries > 0)
+                out << u"%1：%2 次，每分鐘 %3 個碼，準確 %4，回想中位 %5 秒"_s.arg(dateOf(d.day))
+                           .arg(d.tries)
+                           .arg(d.codesPerMinute, 0, 'f', 1)
+                           .arg(percent(d.accuracy), seconds(d.medianRecall));
+        break;
+    case ProgressPage::Misses:
+    case ProgressPage::Recall: {
+        // The keys worst first.
+        std::vector<int> order;
+        for (int i = 0; i < 26; ++i)
+            if (page == ProgressPage::Misses ? f.keys[std::size_t(i)].uses > 0
+                                             : f.keys[std::size_t(i)].medianRecall > 0)
+                order.push_back(i);
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            const auto &x = f.keys[std::size_t(a)];
+            const auto &y = f.keys[std::size_t(b)];
+            return page == ProgressPage::Misses ? x.missRate > y.missRate : x.medianRecall > y.medianRecall;
+        });
+        if (order.empty())
+            out << u"未有練習。"_s;
+        for (const int i : order) {
+            const auto &k = f.keys[std::size_t(i)];
+            out << (page == ProgressPage::Misses
+                        ? u"%1 鍵 錯 %2（%3 次中 %4 次）"_s.arg(QChar(u'A' + i))
+                              .arg(percent(k.missRate))
+                              .arg(k.uses)
+                              .arg(k.misses)
+                        : u"%1 鍵 回想中位 %2 秒"_s.arg(QChar(u'A' + i)).arg(seconds(k.medianRecall)));
+        }
+        break;
+    }
+    case ProgressPage::Confusions: {
+        bool any = false;
+        for (int i = 0; i < 26; ++i) {
+            const auto &k = f.keys[std::size_t(i)];
+            if (k.typedMisses > 0) {
+                any = true;
+                out << u"該打 %1，最常打成 %2，%3 次（共錯 %4 次）"_s.arg(QChar(u'A' + i))
+                           .arg(k.typed)
+                           .arg(k.typedCount)
+                           .arg(k.typedMisses);
+            }
+        }
+        for (const auto &s : f.shapeSlips) {
+            any = true;
+            out << u"形狀在 %1 鍵，速成碼是 %2，打錯 %3 次"_s.arg(s.shapeKey).arg(s.quick).arg(s.count);
+        }
+        if (!any)
+            out << u"未有打錯。"_s;
+        break;
+    }
+    case ProgressPage::Calendar:
+        out << u"今日 %1 次，目標 %2 次，連續達標 %3 日，半年內達標 %4 日，練習了 %5 日"_s.arg(f.todayTries)
+                   .arg(f.goal)
+                   .arg(f.streak)
+                   .arg(f.goalDays)
+                   .arg(std::count_if(f.calendar.begin(), f.calendar.end(), [](int n) { return n > 0; }));
+        break;
+    case ProgressPage::Counts: {
+        out << u"已學 %1 字，今日待溫 %2 字，新字 %3 字"_s.arg(f.learnt).arg(f.due).arg(f.fresh);
+        QStringList days;
+        for (std::size_t i = 1; i < f.forecast.size(); ++i)
+            days << u"%1 %2 字"_s.arg(dateOf(f.today + qint64(i))).arg(f.forecast[i]);
+        out << u"未來要溫：%1"_s.arg(days.join(u"，"_s));
+        break;
+    }
+    }
+    return out.join(u"。"_s) + u'。';
+}
+
+} // namespace tutor
