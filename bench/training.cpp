@@ -2,7 +2,8 @@
 // (the exercise and the frames over the keys), over a scripted session; the time a
 // try's write takes on the window's thread; the store's size for 200,000 tries;
 // and a start with such a store against a start with none, to the first frame and
-// until the learner's history is read.
+// until the learner's history is read and until the whole log is (the progress and
+// the characters due today).
 //
 //   QT_QPA_PLATFORM=offscreen bench_training [tries]      (default 300)
 //   QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=2 bench_training
@@ -30,6 +31,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <tuple>
 #include <vector>
 
 using namespace tutor;
@@ -71,20 +73,22 @@ int startChild()
     std::unique_ptr<Form1> window = startWindow(&error);
     if (!window)
         return 1;
-    double first = -1, ready = -1;
+    double first = -1, ready = -1, progress = -1;
     QObject::connect(window.get(), &Form1::firstFrameShown, [&] { first = double(clock.nsecsElapsed()) / 1e6; });
     QObject::connect(&window->training(), &Training::ready, [&] { ready = double(clock.nsecsElapsed()) / 1e6; });
+    QObject::connect(&window->training(), &Training::progressReady,
+                     [&] { progress = double(clock.nsecsElapsed()) / 1e6; });
     QElapsedTimer limit;
     limit.start();
-    while ((first < 0 || ready < 0) && limit.elapsed() < 20000)
+    while ((first < 0 || ready < 0 || progress < 0) && limit.elapsed() < 20000)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    std::printf("%.2f %.2f\n", first, ready);
-    return first < 0 || ready < 0;
+    std::printf("%.2f %.2f %.2f\n", first, ready, progress);
+    return first < 0 || ready < 0 || progress < 0;
 }
 
-std::pair<Spread, Spread> starts(const QString &dataHome, int count)
+std::tuple<Spread, Spread, Spread> starts(const QString &dataHome, int count)
 {
-    std::vector<double> first, ready;
+    std::vector<double> first, ready, progress;
     for (int i = 0; i < count; ++i) {
         QProcess child;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -93,14 +97,15 @@ std::pair<Spread, Spread> starts(const QString &dataHome, int count)
         child.start(QCoreApplication::applicationFilePath(), {u"--start"_s});
         child.waitForFinished(30000);
         const QStringList f = QString::fromLatin1(child.readAllStandardOutput()).split(u' ');
-        if (child.exitCode() != 0 || f.size() != 2)
+        if (child.exitCode() != 0 || f.size() != 3)
             continue;
         first.push_back(f[0].toDouble());
         ready.push_back(f[1].toDouble());
+        progress.push_back(f[2].toDouble());
     }
     if (first.empty())
-        return {{-1, -1}, {-1, -1}};
-    return {spread(first), spread(ready)};
+        return {{-1, -1}, {-1, -1}, {-1, -1}};
+    return {spread(first), spread(ready), spread(progress)};
 }
 
 } // namespace
@@ -197,10 +202,12 @@ int main(int argc, char *argv[])
     std::printf("store of 200,000 tries: %.1f MB (target: under 20 MB)\n", double(bytes) / (1 << 20));
 
     QDir().mkpath(data.path() + u"/empty"_s);
-    const auto [emptyFirst, emptyReady] = starts(data.path() + u"/empty"_s, 11);
-    const auto [fullFirst, fullReady] = starts(data.path() + u"/year"_s, 11);
-    std::printf("start, 11 each, medians: no store: first frame %.1f ms, history read %.1f ms; 200,000 tries: first "
-                "frame %.1f ms, history read %.1f ms\n",
-                emptyFirst.median, emptyReady.median, fullFirst.median, fullReady.median);
+    const auto [emptyFirst, emptyReady, emptyProgress] = starts(data.path() + u"/empty"_s, 11);
+    const auto [fullFirst, fullReady, fullProgress] = starts(data.path() + u"/year"_s, 11);
+    std::printf("start, 11 each, medians: no store: first frame %.1f ms, history read %.1f ms, whole log read "
+                "(progress, due today) %.1f ms; 200,000 tries: first frame %.1f ms, history read %.1f ms, whole log "
+                "read %.1f ms\n",
+                emptyFirst.median, emptyReady.median, emptyProgress.median, fullFirst.median, fullReady.median,
+                fullProgress.median);
     return 0;
 }

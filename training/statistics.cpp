@@ -19,9 +19,13 @@ int median(std::vector<int> values)
 {
     if (values.empty())
         return 0;
-    std::sort(values.begin(), values.end());
     const std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    const auto middle = values.begin() + std::ptrdiff_t(n / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    if (n % 2)
+        return *middle;
+    // The largest of the lower half is the other middle figure.
+    return (*std::max_element(values.begin(), middle) + *middle) / 2;
 }
 
 Summary summarize(const std::vector<Try> &tries, const Deck &deck)
