@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QImage>
 #include <QString>
 
@@ -13,9 +14,10 @@ namespace tutor {
 // window's first frame, and the pictures it shows from it (the letter keys, the
 // background and the window's icon), so that the next start shows them without
 // drawing them. A file is for one program and one screen scale: its key names
-// both, and a file of another key, or damaged, or short of a picture, is not
-// used. Only a cache: a file that cannot be read or written costs a drawing,
-// never a wrong picture.
+// both, and a file of another key, or damaged (its content is checked against a
+// sum kept at its end), or short of a picture, or anything but a plain file, is
+// not used. Only a cache: a file that cannot be read or written costs a drawing,
+// never a wrong picture, and deleting it is always safe.
 class FrameCache
 {
 public:
@@ -35,6 +37,9 @@ public:
     bool write(const std::map<std::string, QImage> &pictures) const;
 
     const QString &path() const { return m_path; }
+
+    // The sum kept at the end of a file, of all the bytes before it.
+    static quint64 sumOf(QByteArrayView content);
 
 private:
     QString m_path;

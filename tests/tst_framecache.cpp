@@ -9,6 +9,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#if defined(Q_OS_UNIX)
+#include <sys/stat.h>
+#endif
+
 using namespace tutor;
 using namespace Qt::StringLiterals;
 
@@ -44,8 +48,29 @@ enum class Change {
     OtherSize,
     AnySize,
     HugeSide,
-    NoFile
+    NoFile,
+    FlippedPixel,
+    WrongSum,
+    SizeThatLies,
+    NamedPipe,
+    LinkToDevice,
+    Directory,
 };
+
+// Rewrites the sum at the file's end for what it now holds, as a file made that way
+// on purpose would have it.
+bool sumAgain(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    QByteArray bytes = file.readAll();
+    bytes.chop(8);
+    const quint64 sum = FrameCache::sumOf(bytes);
+    for (int i = 7; i >= 0; --i)
+        bytes.append(char(sum >> (8 * i)));
+    return file.seek(0) && file.write(bytes) == bytes.size();
+}
 
 } // namespace
 
@@ -70,6 +95,13 @@ private slots:
         QTest::newRow("a picture of any size") << Change::AnySize << true;
         QTest::newRow("a damaged size, far too large") << Change::HugeSide << false;
         QTest::newRow("no file") << Change::NoFile << false;
+        QTest::newRow("a bit of a picture's pixels flipped") << Change::FlippedPixel << false;
+        QTest::newRow("a wrong sum") << Change::WrongSum << false;
+        // Its sum made again: the sizes themselves are checked against the file.
+        QTest::newRow("a size that lies, summed again") << Change::SizeThatLies << false;
+        QTest::newRow("a named pipe") << Change::NamedPipe << false;
+        QTest::newRow("a link to a device") << Change::LinkToDevice << false;
+        QTest::newRow("a folder") << Change::Directory << false;
     }
 
     void readsWhatItWrote()
@@ -115,6 +147,55 @@ private slots:
             break;
         }
         case Change::NoFile: QVERIFY(file.remove()); break;
+        case Change::FlippedPixel: {
+            // A pixel of the key's picture, in the middle of the file.
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            const qint64 at = file.size() / 2;
+            file.seek(at);
+            const char byte = file.read(1).at(0);
+            file.seek(at);
+            file.write(QByteArray(1, char(byte ^ 0x10)));
+            file.close();
+            break;
+        }
+        case Change::WrongSum: {
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            file.seek(file.size() - 1);
+            const char byte = file.read(1).at(0);
+            file.seek(file.size() - 1);
+            file.write(QByteArray(1, char(byte ^ 1)));
+            file.close();
+            break;
+        }
+        case Change::SizeThatLies: {
+            // The background's height, 2, said to be 200: more pixels than the file holds.
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            const QByteArray bytes = file.readAll();
+            const qsizetype at = bytes.indexOf(QByteArray("\0\0\0\x03\0\0\0\x02", 8));
+            QVERIFY(at > 0);
+            file.seek(at + 4);
+            file.write(QByteArray("\0\0\0\xc8", 4));
+            file.close();
+            QVERIFY(sumAgain(path));
+            expected["Image1"] = QSize();
+            break;
+        }
+        case Change::NamedPipe:
+#if defined(Q_OS_UNIX)
+            QVERIFY(file.remove());
+            QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+#else
+            QSKIP("no named pipes in the file system here");
+#endif
+            break;
+        case Change::LinkToDevice:
+            QVERIFY(file.remove());
+            QVERIFY(QFile::link(u"/dev/zero"_s, path));
+            break;
+        case Change::Directory:
+            QVERIFY(file.remove());
+            QVERIFY(QDir().mkdir(path));
+            break;
         }
 
         const auto read = FrameCache(path, readKey).read(expected);

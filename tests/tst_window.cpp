@@ -18,6 +18,10 @@
 #include <QScrollBar>
 #include <QtTest>
 
+#if defined(Q_OS_UNIX)
+#include <sys/stat.h>
+#endif
+
 using namespace tutor;
 using namespace tutor::testing;
 using namespace Qt::StringLiterals;
@@ -227,6 +231,80 @@ private slots:
     // Both kinds of start build the same window: after the same events, the same
     // widgets, in the same stacking order, shown and placed alike, with the same
     // focus chain; the frames over the keys on show in both.
+    // A kept file that is damaged, or no plain file at all, is never shown and never
+    // waited on: the start draws the window from scratch and keeps a sound file in
+    // its place. (A named pipe used to hold the start until a writer came.)
+    void aDamagedKeptFileStartsFromScratch_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("a named pipe") << u"pipe"_s;
+        QTest::newRow("a bit of a key's pixels flipped") << u"pixel"_s;
+        QTest::newRow("a wrong sum") << u"sum"_s;
+        QTest::newRow("a link to a device") << u"device"_s;
+        QTest::newRow("a size that lies") << u"size"_s;
+    }
+
+    void aDamagedKeptFileStartsFromScratch()
+    {
+        QFETCH(QString, damage);
+        m_window = startTheWindow(StartKind::Kept);
+        m_window.reset();
+        QThreadPool::globalInstance()->waitForDone();
+        const QString path = keptFile();
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QByteArray bytes = file.readAll();
+        file.close();
+        if (damage == u"pixel") {
+            bytes[bytes.size() / 2] = char(bytes[bytes.size() / 2] ^ 0x04);
+        } else if (damage == u"sum") {
+            bytes[bytes.size() - 3] = char(bytes[bytes.size() - 3] ^ 0x80);
+        } else if (damage == u"size") {
+            // The whole file said to be a picture's pixels, beyond its end.
+            bytes.truncate(bytes.size() / 3);
+        }
+        QVERIFY(QFile::remove(path));
+        if (damage == u"pipe") {
+#if defined(Q_OS_UNIX)
+            QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+#else
+            QSKIP("no named pipes in the file system here");
+#endif
+        } else if (damage == u"device") {
+            QVERIFY(QFile::link(u"/dev/zero"_s, path));
+        } else {
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(bytes), bytes.size());
+            file.close();
+        }
+
+        bool covered = false;
+        struct CoverWatch : QObject
+        {
+            bool *covered;
+            bool eventFilter(QObject *watched, QEvent *event) override
+            {
+                if (event->type() == QEvent::Show && qobject_cast<StartCover *>(watched))
+                    *covered = true;
+                return false;
+            }
+        } watch;
+        watch.covered = &covered;
+        qApp->installEventFilter(&watch);
+        m_window = startAndWait();
+        qApp->removeEventFilter(&watch);
+        QVERIFY(m_window);
+        QVERIFY2(!covered, "the damaged file was shown");
+        QVERIFY(m_window->built());
+        // A plain, sound file in its place, for the next start.
+        QThreadPool::globalInstance()->waitForDone();
+        QVERIFY(QFileInfo(path).isFile() && !QFileInfo(path).isSymLink());
+        std::map<std::string, QSize> anySize{{"window", {}}, {"probe", {}}, {"Form1", {}}, {"Image1", {}}};
+        for (char letter = 'A'; letter <= 'Z'; ++letter)
+            anySize.emplace(std::string(1, letter), QSize());
+        QVERIFY(FrameCache::forProgram(QGuiApplication::primaryScreen()->devicePixelRatio()).read(anySize));
+    }
+
     void bothStartsBuildTheSameWindow()
     {
         m_window.reset();
