@@ -14,6 +14,11 @@ import sys
 
 from fontTools import subset
 
+# The notice a changed font carries, as its licence asks (the Arphic Public License
+# wants the change and its date; the Bitstream Vera licence a name of its own): the
+# date is that of this way of changing it, so that the output stays the same bytes.
+CHANGED = "2026-12-13"
+
 
 def main(argv):
     if len(argv) < 6:
@@ -39,6 +44,7 @@ def main(argv):
     # the font, which the window's own text uses.
     names = font["name"]
     style = names.getDebugName(2) or "Regular"
+    original = names.getDebugName(1) or "the original font"
     for record in list(names.names):
         if record.nameID in (1, 16):
             names.setName(family, record.nameID, record.platformID, record.platEncID, record.langID)
@@ -47,6 +53,10 @@ def main(argv):
         elif record.nameID == 6:
             names.setName(family.replace(" ", "") + "-" + style.replace(" ", ""), record.nameID,
                           record.platformID, record.platEncID, record.langID)
+    notice = (f"Changed {CHANGED} by the build of the Brevik typing tutor from {original}: "
+              f"cut down to the characters its pictures draw and renamed {family}.")
+    names.setName(notice, 10, 3, 1, 0x409)
+    names.setName(notice, 10, 1, 0, 0)
     font.save(out)
 
 
