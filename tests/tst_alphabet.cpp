@@ -145,6 +145,13 @@ private slots:
         QTest::newRow("copy of an unknown letter") << good + u"letter A-2 x\nlike B-1 flip\n"
                                                    << u"f:4: \"B-1\" is not a letter drawn above"_s;
         QTest::newRow("empty letter") << good + u"letter A-2 x\n" << u"f: A-2 has no strokes"_s;
+        // Each letter drawn like the last, twice over: a short file whose last letters
+        // would have millions of strokes.
+        QString doubling = u"letter A-1 x\nline 1 1 2 2\n"_s;
+        for (char key = 'B'; key <= 'Z'; ++key)
+            doubling +=
+                u"letter %1-1 x\nlike %2-1 flip\nlike %2-1 upend\n"_s.arg(QLatin1Char(key)).arg(QLatin1Char(key - 1));
+        QTest::newRow("copies doubling at every letter") << doubling << u"f:23: H-1 has more than 100 strokes"_s;
     }
 
     void faultsInTheDataNameTheirLine()

@@ -123,6 +123,14 @@ private slots:
                                                            << 3 << u"not of the commands"_s;
         QTest::newRow("path without a command") << head + u"path \"0 0 10 10\"\n" << 3 << u"not of the commands"_s;
         QTest::newRow("text not closed") << head + u"\ntext 1 1 \"open\n" << 4 << u"not closed"_s;
+        // Laid out in whole pixels, a radical table this wide overflowed them.
+        QTest::newRow("a number far beyond the page") << head + u"radicals 1-2 5 24 1e300 147\n"
+                                                      << 3 << u"\"radicals\" needs STROKES X Y W H"_s;
+        QTest::newRow("an option far beyond the page") << head + u"box 1 1 5 5 width=-1e6\n"
+                                                       << 3 << u"width=-1e6: a number from -100000 to 100000"_s;
+        // Each cell of a named table is a place: a short line would make millions.
+        QTest::newRow("a table of too many columns") << head + u"table 0 0 "_s + u"1,"_s.repeated(100) + u"1 1 id=t\n"
+                                                     << 3 << u"a table has at most 100 columns and 100 rows"_s;
     }
 
     void faultsNameTheirFileAndLine()

@@ -14,6 +14,9 @@ namespace tutor::assets {
 namespace {
 
 constexpr double kDesignBox = 20.0;
+// Far more than any letter has (18): a letter copied from one copied twice over, and
+// so on, would otherwise double at every letter.
+constexpr std::size_t kMostStrokes = 100;
 
 bool readNumbers(const QStringList &words, qsizetype from, QList<double> &out)
 {
@@ -87,6 +90,8 @@ std::optional<Alphabet> Alphabet::parse(const QString &text, const QString &file
             const TamloLetter *source = alphabet.letter(words[1]);
             if (!source || source == &current)
                 return fail(n, QStringLiteral("\"%1\" is not a letter drawn above").arg(words[1]));
+            if (current.strokes.size() + source->strokes.size() > kMostStrokes)
+                return fail(n, QStringLiteral("%1 has more than %2 strokes").arg(current.id).arg(kMostStrokes));
             const bool flip = words[2] == u"flip";
             for (LetterStroke stroke : source->strokes) {
                 for (QPointF &p : stroke.points)
@@ -126,6 +131,8 @@ std::optional<Alphabet> Alphabet::parse(const QString &text, const QString &file
             for (qsizetype i = 0; i + 1 < v.size(); i += 2)
                 stroke.points << QPointF(v[i], v[i + 1]);
         }
+        if (current.strokes.size() == kMostStrokes)
+            return fail(n, QStringLiteral("%1 has more than %2 strokes").arg(current.id).arg(kMostStrokes));
         current.strokes.push_back(std::move(stroke));
     }
 

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 namespace tutor::assets {
@@ -111,11 +112,17 @@ std::optional<std::vector<Token>> tokenize(const QString &line, QString *fault)
     return tokens;
 }
 
+// Far beyond any page, whose pictures are some hundreds of pixels across: a number
+// farther from 0 is a slip, and would overflow the whole pixels of the drawing.
+constexpr int kFarthest = 100000;
+// Rows or columns of a table: every cell of a named table is a place of the page.
+constexpr std::size_t kMostTableLines = 100;
+
 std::optional<double> number(const QString &text)
 {
     bool ok = false;
     const double v = text.toDouble(&ok);
-    if (!ok || !std::isfinite(v))
+    if (!ok || !std::isfinite(v) || std::abs(v) > kFarthest)
         return std::nullopt;
     return v;
 }
@@ -427,7 +434,7 @@ std::optional<PageBook> PageBook::parse(const QString &text, const QString &file
                         // The rest are numbers.
                         const auto v = number(value);
                         if (!v)
-                            return badValue(QStringLiteral("a number"));
+                            return badValue(QStringLiteral("a number from -%1 to %1").arg(kFarthest));
                         if (key == u"size") {
                             if (*v < 4 || *v > 400)
                                 return badValue(QStringLiteral("a size from 4 to 400 pixels"));
@@ -661,6 +668,8 @@ std::optional<PageBook> PageBook::parse(const QString &text, const QString &file
                         return fail(n, usage + u" (widths and heights as numbers joined by commas)");
                     out.push_back(*v);
                 }
+                if (out.size() > kMostTableLines)
+                    return fail(n, QStringLiteral("a table has at most %1 columns and %1 rows").arg(kMostTableLines));
             }
             double w = 0, h = 0;
             for (double c : e.columns)
