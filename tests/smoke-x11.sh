@@ -103,13 +103,13 @@ stop() {
 }
 
 # What a start keeps for the next: the window's frame, whose pixels (32 bits, blue
-# first) end the file.
+# first) end the file, before the 8 bytes of the sum of its content.
 export XDG_CACHE_HOME=$out/cache
 rm -rf "$XDG_CACHE_HOME"
 kept() { compgen -G "$XDG_CACHE_HOME/brevik/start-*.bin" >/dev/null; }
 kept_frame() {
-    kept && tail -c $((583 * 514 * 4)) "$(compgen -G "$XDG_CACHE_HOME/brevik/start-*.bin")" |
-        x convert -size 583x514 -depth 8 bgra:- -alpha off "$out/$1.png"
+    kept && tail -c $((583 * 514 * 4 + 8)) "$(compgen -G "$XDG_CACHE_HOME/brevik/start-*.bin")" |
+        head -c $((583 * 514 * 4)) | x convert -size 583x514 -depth 8 bgra:- -alpha off "$out/$1.png"
 }
 shot() { x import -window "$win" "$out/$1.png"; }
 pixels_apart() { x compare -metric AE "$out/$1.png" "$out/$2.png" null: 2>&1 || true; }
