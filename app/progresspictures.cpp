@@ -1,7 +1,7 @@
 #include "progresspictures.h"
 
 #include "codes.h"
-#include "layout.h"
+#include "trainingstyle.h"
 
 #include <QDate>
 #include <QFontMetricsF>
@@ -17,14 +17,13 @@ namespace tutor {
 using namespace Qt::StringLiterals;
 using training::Progress;
 using training::Reviews;
+using namespace trainingstyle;
 
 namespace {
 
 // On the training's dark ground. The series take the Okabe-Ito colours and the heat
 // maps the viridis scale: both are told apart by learners who do not see red and
 // green, and the heat maps also by lightness alone.
-const QColor kText(0xEE, 0xEE, 0xEE);
-const QColor kQuiet(0xA8, 0xAC, 0xB4);
 const QColor kGrid(0x3A, 0x3F, 0x48);
 const QColor kEmpty(0x2A, 0x2E, 0x36);
 const QColor kSky(0x56, 0xB4, 0xE9);
@@ -34,22 +33,6 @@ const QColor kYellow(0xF0, 0xE4, 0x42);
 
 const char kRows[3][11] = {"QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
 const double kRowIndent[3] = {0, 0.3, 0.8};
-
-QFont sans(qreal pixels, bool bold = false)
-{
-    QFont f(u"DejaVu Sans"_s);
-    f.setPixelSize(int(pixels));
-    f.setBold(bold);
-    return f;
-}
-
-QFont chinese(qreal pixels, bool bold = false)
-{
-    QFont f(toQString(kFontFamily));
-    f.setPixelSize(int(pixels));
-    f.setBold(bold);
-    return f;
-}
 
 QString seconds(int ms)
 {
@@ -404,6 +387,16 @@ void drawCalendar(QPainter &p, const ProgressFigures &f, const QSizeF &size)
             return QColor(0x3A, 0x78, 0x9C);
         return QColor(0x26, 0x4A, 0x60);
     };
+    // A day: its colour, and a dot where the goal was met.
+    auto drawDay = [&](const QRectF &r, int tries) {
+        p.fillRect(r, colourOf(tries));
+        if (f.goal > 0 && tries >= f.goal) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(kGround);
+            p.drawEllipse(r.center(), 2.2, 2.2);
+            p.setBrush(Qt::NoBrush);
+        }
+    };
     p.setFont(chinese(11));
     p.setPen(kQuiet);
     const QString weekdays = u"一二三四五六日"_s;
@@ -415,13 +408,7 @@ void drawCalendar(QPainter &p, const ProgressFigures &f, const QSizeF &size)
         const int week = int(i / 7);
         const int weekday = int(i % 7);
         const QRectF r(left + week * (cell + gap), top + weekday * (cell + gap), cell, cell);
-        p.fillRect(r, colourOf(f.calendar[i]));
-        if (f.goal > 0 && f.calendar[i] >= f.goal) {
-            p.setPen(Qt::NoPen);
-            p.setBrush(QColor(0x12, 0x14, 0x18));
-            p.drawEllipse(r.center(), 2.2, 2.2);
-            p.setBrush(Qt::NoBrush);
-        }
+        drawDay(r, f.calendar[i]);
         if (day == f.today) {
             p.setPen(QPen(Qt::white, 1.5));
             p.drawRect(r.adjusted(-1.5, -1.5, 1.5, 1.5));
@@ -446,13 +433,7 @@ void drawCalendar(QPainter &p, const ProgressFigures &f, const QSizeF &size)
                                             {std::max(1, f.goal), u"達標"_s}};
     for (const auto &[tries, label] : keys) {
         const QRectF r(kx, ky + 2, cell, cell);
-        p.fillRect(r, colourOf(tries));
-        if (f.goal > 0 && tries >= f.goal) {
-            p.setPen(Qt::NoPen);
-            p.setBrush(QColor(0x12, 0x14, 0x18));
-            p.drawEllipse(r.center(), 2.2, 2.2);
-            p.setBrush(Qt::NoBrush);
-        }
+        drawDay(r, tries);
         p.setPen(kText);
         const qreal w = QFontMetricsF(p.font()).horizontalAdvance(label);
         p.drawText(QRectF(kx + cell + 4, ky, w + 2, cell + 4), Qt::AlignLeft | Qt::AlignVCenter, label);

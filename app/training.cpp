@@ -175,6 +175,7 @@ void Training::openStore()
         m_logRead = true;
         m_figures.reset();
         model().setReviews(&m_progress->reviews());
+        m_due = int(model().due().size());
         placeButton();
         emit progressReady();
         render();
@@ -358,6 +359,8 @@ void Training::next()
         m_summary = true;
     else
         model().showNext();
+    // Counted once a character, not at every key the exercise is drawn again for.
+    m_due = int(model().due().size());
     render();
 }
 
@@ -482,9 +485,8 @@ void Training::exportTo(const QString &path)
 
 void Training::importFrom(const QString &path)
 {
-    if (m_store) {
+    if (m_store)
         m_store->importFrom(path);
-    }
 }
 
 std::shared_ptr<const ProgressFigures> Training::figures()
@@ -578,8 +580,8 @@ void Training::render()
     if (m_loaded) {
         const Summary now = t.sessionSummary();
         s.status = u"已學 %1 字　本節 %2 次"_s.arg(learnt).arg(now.tries);
-        if (const int due = int(t.due().size()); due > 0)
-            s.status = u"已學 %1 字　待溫 %2　本節 %3 次"_s.arg(learnt).arg(due).arg(now.tries);
+        if (m_due > 0)
+            s.status = u"已學 %1 字　待溫 %2　本節 %3 次"_s.arg(learnt).arg(m_due).arg(now.tries);
         if (now.tries > 0)
             s.status += u"　準確 %1%"_s.arg(qRound(now.accuracy() * 100));
     }

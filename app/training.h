@@ -128,7 +128,8 @@ private:
     std::vector<training::Try> m_whileReading; // tries made while the log was read
     std::shared_ptr<const ProgressFigures> m_figures;
     std::tuple<qint64, qint64, int, int> m_figuresOf{-1, 0, 0, 0}; // tries, day, unlocked, goal
-    int m_page = -1;                                               // the progress's page on show; -1 for none
+    int m_due = 0;   // the focus's characters due today, as the status line shows them
+    int m_page = -1; // the progress's page on show; -1 for none
     int m_lastPage = 0;
     int m_goal = 50;
 

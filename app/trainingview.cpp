@@ -4,6 +4,7 @@
 #include "layout.h"
 #include "picturepanel.h"
 #include "picturesource.h"
+#include "trainingstyle.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -14,35 +15,14 @@
 namespace tutor {
 
 using namespace Qt::StringLiterals;
+using namespace trainingstyle;
 
 namespace {
 
-// On the banner's black, as the banner's own lettering: light text, the codes in
-// the charts' red and blue lightened to read on black.
-const QColor kGround(0x12, 0x14, 0x18);
-const QColor kText(0xEE, 0xEE, 0xEE);
-const QColor kQuiet(0xA8, 0xAC, 0xB4);
+// The codes in the charts' red and blue lightened to read on black.
 const QColor kFirst(0xFF, 0x5A, 0x5A);
 const QColor kLast(0x6E, 0x9B, 0xFF);
 const QColor kHint(0xFF, 0xD2, 0x4A);
-
-QFont sans(int pixels, bool bold = false)
-{
-    QFont f(u"DejaVu Sans"_s);
-    f.setPixelSize(pixels);
-    f.setBold(bold);
-    return f;
-}
-
-// Chinese in the layout's face (the character itself in it too), Latin letters and
-// figures in a sans face.
-QFont text(int pixels, bool bold = false)
-{
-    QFont f(toQString(kFontFamily));
-    f.setPixelSize(pixels);
-    f.setBold(bold);
-    return f;
-}
 
 bool isLetterKey(int key)
 {
@@ -72,7 +52,7 @@ QPushButton *smallButton(const QString &label, const QString &accessible, QWidge
     auto *b = new QPushButton(label, parent);
     b->setFocusPolicy(Qt::NoFocus);
     b->setAccessibleName(accessible);
-    b->setFont(text(12));
+    b->setFont(chinese(12));
     b->setStyleSheet(u"QPushButton { color: #EEEEEE; background: #22262E; border: 1px solid #5A6070;"
                      " border-radius: 4px; padding: 0 6px; }"
                      " QPushButton:hover { background: #2E333D; border-color: #A8ACB4; }"_s);
@@ -91,35 +71,23 @@ TrainingView::TrainingView(QWidget *parent)
     setAutoFillBackground(false);
     setAccessibleName(u"速成碼訓練"_s);
 
-    m_focus = new QComboBox(this);
-    m_focus->setAccessibleName(u"練習範圍"_s);
-    m_focus->setFont(text(12));
-    m_target = new QComboBox(this);
-    m_target->setAccessibleName(u"目標回想時間"_s);
-    m_target->setFont(text(12));
-    for (QComboBox *box : {m_focus, m_target}) {
+    // A chooser at the foot: chosen, it gives the focus back to the exercise.
+    auto chooser = [this](const QString &name, void (TrainingView::*chosen)(int)) {
+        auto *box = new QComboBox(this);
+        box->setAccessibleName(name);
+        box->setFont(chinese(12));
         box->setFocusPolicy(Qt::ClickFocus);
         box->setAttribute(Qt::WA_InputMethodEnabled, false);
         box->installEventFilter(this);
-    }
-    connect(m_focus, &QComboBox::activated, this, [this](int index) {
-        setFocus(Qt::OtherFocusReason);
-        emit focusChosen(index);
-    });
-    connect(m_target, &QComboBox::activated, this, [this](int index) {
-        setFocus(Qt::OtherFocusReason);
-        emit targetChosen(index);
-    });
-    m_goal = new QComboBox(this);
-    m_goal->setAccessibleName(u"每日目標"_s);
-    m_goal->setFont(text(12));
-    m_goal->setFocusPolicy(Qt::ClickFocus);
-    m_goal->setAttribute(Qt::WA_InputMethodEnabled, false);
-    m_goal->installEventFilter(this);
-    connect(m_goal, &QComboBox::activated, this, [this](int index) {
-        setFocus(Qt::OtherFocusReason);
-        emit goalChosen(index);
-    });
+        connect(box, &QComboBox::activated, this, [this, chosen](int index) {
+            setFocus(Qt::OtherFocusReason);
+            emit(this->*chosen)(index);
+        });
+        return box;
+    };
+    m_focus = chooser(u"練習範圍"_s, &TrainingView::focusChosen);
+    m_target = chooser(u"目標回想時間"_s, &TrainingView::targetChosen);
+    m_goal = chooser(u"每日目標"_s, &TrainingView::goalChosen);
     m_progressButton = smallButton(u"進度 (F2)"_s, u"進度"_s, this);
     connect(m_progressButton, &QPushButton::clicked, this, [this] {
         setFocus(Qt::OtherFocusReason);
@@ -268,7 +236,7 @@ void TrainingView::paintEvent(QPaintEvent *)
     switch (m_screen.kind) {
     case TrainingScreen::Kind::Loading:
         p.setPen(kQuiet);
-        p.setFont(text(16));
+        p.setFont(chinese(16));
         p.drawText(rect(), Qt::AlignCenter, u"載入練習紀錄…"_s);
         break;
     case TrainingScreen::Kind::Exercise: paintExercise(p); break;
@@ -282,17 +250,17 @@ void TrainingView::paintEvent(QPaintEvent *)
         const QRectF band(0, height() - 58, width(), 26);
         p.fillRect(band, QColor(0x12, 0x14, 0x18, 235));
         p.setPen(kHint);
-        p.setFont(text(12));
+        p.setFont(chinese(12));
         p.drawText(band.adjusted(16, 0, -16, 0), Qt::AlignLeft | Qt::AlignVCenter,
                    QFontMetrics(p.font()).elidedText(m_screen.notice, Qt::ElideMiddle, width() - 32));
     } else if (!m_screen.notice.isEmpty()) {
         p.setPen(kHint);
-        p.setFont(text(11));
+        p.setFont(chinese(11));
         p.drawText(QRect(248, 206, width() - 256, 46), Qt::AlignLeft | Qt::AlignBottom | Qt::TextWordWrap,
                    m_screen.notice);
     }
     p.setPen(kQuiet);
-    p.setFont(text(12));
+    p.setFont(chinese(12));
     p.drawText(QRect(24, height() - 28, 218, 22), Qt::AlignLeft | Qt::AlignVCenter, m_screen.status);
 }
 
@@ -305,7 +273,7 @@ void TrainingView::paintExercise(QPainter &p)
     rounded.addRoundedRect(card, 10, 10);
     p.fillPath(rounded, Qt::white);
     p.setPen(Qt::black);
-    p.setFont(text(164));
+    p.setFont(chinese(164));
     p.drawText(card, Qt::AlignCenter, s.character);
     p.setPen(kText);
     p.setFont(sans(15));
@@ -319,7 +287,7 @@ void TrainingView::paintExercise(QPainter &p)
         p.setPen(QPen(colours[i], 2));
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(slot, 6, 6);
-        p.setFont(text(12));
+        p.setFont(chinese(12));
         p.drawText(QRectF(slot.left(), slot.bottom() + 2, slot.width(), 16), Qt::AlignCenter, labels[i]);
         if (i < s.typed.size()) {
             p.setPen(kText);
@@ -345,19 +313,19 @@ void TrainingView::paintExercise(QPainter &p)
             p.drawText(QRectF(x, y, w + 2, 36), Qt::AlignLeft | Qt::AlignVCenter, t);
             x += w;
         };
-        piece(s.character + u' ', kText, text(26));
+        piece(s.character + u' ', kText, chinese(26));
         for (int i = 0; i < s.code.size(); ++i)
             piece(QString(s.code[i]), i == 0 ? kFirst : kLast, sans(26, true));
-        piece(u"  "_s, kText, text(26));
+        piece(u"  "_s, kText, chinese(26));
         for (int i = 0; i < s.radicals.size(); ++i)
-            piece(QString(s.radicals[i]), i == 0 ? kFirst : kLast, text(26));
+            piece(QString(s.radicals[i]), i == 0 ? kFirst : kLast, chinese(26));
         p.setPen(kHint);
-        p.setFont(text(14));
+        p.setFont(chinese(14));
         p.drawText(QRectF(248, 152, width() - 256, 52), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, s.hint);
     }
     if (s.notice.isEmpty()) {
         p.setPen(kQuiet);
-        p.setFont(text(12));
+        p.setFont(chinese(12));
         p.drawText(QRectF(248, 218, width() - 256, 20), Qt::AlignLeft | Qt::AlignVCenter, s.previous);
     }
 }
@@ -366,9 +334,9 @@ void TrainingView::paintSummary(QPainter &p)
 {
     const TrainingScreen &s = m_screen;
     p.setPen(kText);
-    p.setFont(text(22, true));
+    p.setFont(chinese(22, true));
     p.drawText(QRectF(24, 12, width() - 150, 32), Qt::AlignLeft | Qt::AlignVCenter, s.title);
-    p.setFont(text(15));
+    p.setFont(chinese(15));
     qreal y = 54;
     for (const QString &line : s.lines) {
         const QRectF box(24, y, width() - 48, 60);
@@ -379,7 +347,7 @@ void TrainingView::paintSummary(QPainter &p)
     p.setPen(kHint);
     p.drawText(QRectF(24, y + 4, width() - 48, 60), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, s.next);
     p.setPen(kQuiet);
-    p.setFont(text(13));
+    p.setFont(chinese(13));
     p.drawText(QRectF(24, height() - 52, width() - 48, 20), Qt::AlignLeft | Qt::AlignVCenter,
                u"空白鍵：再練一節　　Esc：結束練習"_s);
 }

@@ -4,6 +4,7 @@
 
 #include "exchange.h"
 #include "store.h"
+#include "tryfixtures.h"
 
 #include <QtTest>
 
@@ -13,35 +14,9 @@
 using namespace Qt::StringLiterals;
 using namespace tutor::training;
 
+using namespace tutor::training::testing;
+
 namespace {
-
-QString line(const Try &t)
-{
-    QStringList gaps;
-    for (int g : t.gaps)
-        gaps << QString::number(g);
-    return u"%1 U+%2 %3 [%4] %5 slip %6 \"%7\""_s.arg(t.shownAt)
-        .arg(quint32(t.character), 4, 16, QChar(u'0'))
-        .arg(t.keys, gaps.join(u','), t.right ? u"right"_s : u"wrong"_s)
-        .arg(int(t.slip))
-        .arg(t.focus);
-}
-
-QStringList describe(const std::vector<Try> &tries)
-{
-    QStringList out;
-    for (const Try &t : tries)
-        out << line(t);
-    return out;
-}
-
-QStringList describeUnlocked(const QList<QPair<char32_t, qint64>> &unlocked)
-{
-    QStringList out;
-    for (const auto &[c, at] : unlocked)
-        out << u"U+%1 at %2"_s.arg(quint32(c), 4, 16, QChar(u'0')).arg(at);
-    return out;
-}
 
 // What a file must carry, in the order the tries were made: a time before 1970, a
 // character beyond U+FFFF, wrong tries, a focus, and a character and a focus that
@@ -127,18 +102,6 @@ QByteArray csv(const std::vector<Try> &tries)
     if (!r.ok)
         qWarning() << r.message();
     return bytes;
-}
-
-QByteArray contents(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool write(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
 }
 
 // A store at path holding the tries, each unlocking its character as the trainer does.

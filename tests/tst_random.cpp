@@ -479,8 +479,8 @@ QString escaped(const QString &s)
 
 const QString kClipboardAtStart = u"剪貼簿原有的字\r\n第二行"_s;
 
-// How the windows of the seed being played start: from a kept frame for an odd seed,
-// afresh for an even one.
+// Odd seeds open their windows on the frame an earlier window kept, even seeds
+// with nothing kept.
 testing::StartKind g_startKind = testing::StartKind::First;
 
 // One window and its model, side by side.

@@ -2,6 +2,7 @@
 // untouched, and neither a kill nor a second writer loses a committed try.
 
 #include "store.h"
+#include "tryfixtures.h"
 
 #include <QtSql>
 #include <QtTest>
@@ -12,6 +13,8 @@
 
 using namespace Qt::StringLiterals;
 using namespace tutor::training;
+
+using namespace tutor::training::testing;
 
 namespace {
 
@@ -32,34 +35,6 @@ enum class Spoil {
     Empty,
 };
 
-QString line(const Try &t)
-{
-    QStringList gaps;
-    for (int g : t.gaps)
-        gaps << QString::number(g);
-    return u"%1 U+%2 %3 [%4] %5 slip %6 \"%7\""_s.arg(t.shownAt)
-        .arg(quint32(t.character), 4, 16, QChar(u'0'))
-        .arg(t.keys, gaps.join(u','), t.right ? u"right"_s : u"wrong"_s)
-        .arg(int(t.slip))
-        .arg(t.focus);
-}
-
-QStringList describe(const std::vector<Try> &tries)
-{
-    QStringList out;
-    for (const Try &t : tries)
-        out << line(t);
-    return out;
-}
-
-QStringList describeUnlocked(const QList<QPair<char32_t, qint64>> &unlocked)
-{
-    QStringList out;
-    for (const auto &[c, at] : unlocked)
-        out << u"U+%1 at %2"_s.arg(quint32(c), 4, 16, QChar(u'0')).arg(at);
-    return out;
-}
-
 // The i-th of a run of everyday tries.
 Try numbered(int i)
 {
@@ -70,18 +45,6 @@ Try numbered(int i)
             .right = i % 4 != 0,
             .slip = i % 4 != 0 ? Slip::None : Slip::Neighbour,
             .focus = i % 2 ? u"key:O"_s : QString()};
-}
-
-QByteArray contents(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool write(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
 }
 
 // Runs statements on the file through a connection of the test's own, as another

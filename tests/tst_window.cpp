@@ -28,6 +28,15 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// Every picture a start keeps, at whatever size it was kept.
+std::map<std::string, QSize> keptPicturesOfAnySize()
+{
+    std::map<std::string, QSize> anySize{{"window", {}}, {"probe", {}}, {"Form1", {}}, {"Image1", {}}};
+    for (char letter = 'A'; letter <= 'Z'; ++letter)
+        anySize.emplace(std::string(1, letter), QSize());
+    return anySize;
+}
+
 bool isDisplayPanel(Ctl c)
 {
     return c == Ctl::Text2 || indexOf(c) >= indexOf(Ctl::Show_A);
@@ -182,10 +191,7 @@ private slots:
         QThreadPool::globalInstance()->waitForDone();
         const qreal ratio = QGuiApplication::primaryScreen()->devicePixelRatio();
         const FrameCache cache = FrameCache::forProgram(ratio);
-        std::map<std::string, QSize> anySize{{"window", {}}, {"probe", {}}, {"Form1", {}}, {"Image1", {}}};
-        for (char letter = 'A'; letter <= 'Z'; ++letter)
-            anySize.emplace(std::string(1, letter), QSize());
-        std::optional<std::map<std::string, QImage>> kept = cache.read(anySize);
+        std::optional<std::map<std::string, QImage>> kept = cache.read(keptPicturesOfAnySize());
         QVERIFY(kept);
         QImage pattern(QSize(583, 514) * ratio, QImage::Format_RGB32);
         for (int y = 0; y < pattern.height(); ++y)
@@ -299,10 +305,8 @@ private slots:
         // A plain, sound file in its place, for the next start.
         QThreadPool::globalInstance()->waitForDone();
         QVERIFY(QFileInfo(path).isFile() && !QFileInfo(path).isSymLink());
-        std::map<std::string, QSize> anySize{{"window", {}}, {"probe", {}}, {"Form1", {}}, {"Image1", {}}};
-        for (char letter = 'A'; letter <= 'Z'; ++letter)
-            anySize.emplace(std::string(1, letter), QSize());
-        QVERIFY(FrameCache::forProgram(QGuiApplication::primaryScreen()->devicePixelRatio()).read(anySize));
+        QVERIFY(
+            FrameCache::forProgram(QGuiApplication::primaryScreen()->devicePixelRatio()).read(keptPicturesOfAnySize()));
     }
 
     void bothStartsBuildTheSameWindow()
