@@ -134,6 +134,10 @@ cat "$work/lintian.txt"
 if grep -E '^[EW]: ' "$work/lintian.txt" >"$work/lintian-failed.txt"; then
     fail "lintian: $(cat "$work/lintian-failed.txt")"
 fi
+# Built with the protections Debian's own packages have: lintian names any it misses.
+if grep -E '^I: .* hardening-' "$work/lintian.txt" >"$work/lintian-failed.txt"; then
+    fail "the program lacks a protection: $(cat "$work/lintian-failed.txt")"
+fi
 
 # Installed as apt installs a downloaded package, with what it depends on and without
 # what it only recommends: the program must run with its Depends alone.
