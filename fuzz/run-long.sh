@@ -5,7 +5,8 @@
 #
 #   build-fuzz/fuzz/long/NAME/corpus     what the fuzzer has found to reach new code
 #   build-fuzz/fuzz/long/NAME/findings   inputs that crashed, leaked, hung or ran out
-#                                        of memory (crash-*, leak-*, timeout-*, oom-*)
+#                                        of memory (crash-*, leak-*, timeout-*, oom-*),
+#                                        or ran over ten seconds (slow-unit-*)
 #   build-fuzz/fuzz/long/NAME/log.txt    the fuzzer's output
 #
 # usage: fuzz/run-long.sh MINUTES [TARGET...]   (targets by name: pages, exchange...;
