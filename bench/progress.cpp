@@ -8,9 +8,9 @@
 //   QT_QPA_PLATFORM=offscreen bench_progress            (scale 1)
 //   QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=2 bench_progress
 
+#include "progress.h"
 #include "application.h"
 #include "deck.h"
-#include "progress.h"
 #include "progresspictures.h"
 #include "trainer.h"
 
@@ -36,6 +36,7 @@ class FixedClock final : public Clock
 public:
     qint64 t = 0;
     qint64 now() const override { return t; }
+    qint64 elapsed() const override { return t; }
 };
 
 double ms(const QElapsedTimer &t)
@@ -60,7 +61,8 @@ std::vector<Try> aYear(const Deck &deck, qint64 now)
         const double skill = d / 365.0;
         qint64 at = now - (365 - d) * day + 10ll * 3600 * 1000;
         for (int i = 0; i < tries; ++i) {
-            const Card &card = deck.cards()[std::size_t(std::min(learnt - 1, int(std::pow(unit(random), 1.7) * learnt)))];
+            const Card &card =
+                deck.cards()[std::size_t(std::min(learnt - 1, int(std::pow(unit(random), 1.7) * learnt)))];
             at += 1500 + qint64(unit(random) * 3500);
             Try t;
             t.shownAt = at;

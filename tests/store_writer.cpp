@@ -5,8 +5,9 @@
 //   store_writer PATH COUNT NAME
 //   store_writer --list PATH
 //
-// Appends COUNT tries (for ever when COUNT is negative), the i-th with focus "NAME:i",
-// and after each commit prints how many it has committed so far. --list prints one
+// Appends COUNT tries (for ever when COUNT is negative), the i-th shown at
+// 1700000000000 + i ms with focus "key:" and NAME's first letter in upper case, and
+// after each commit prints how many it has committed so far. --list prints one
 // line a try: the character, the keys typed and 1 for right or 0 for wrong.
 
 #include "store.h"
@@ -53,7 +54,8 @@ int main(int argc, char **argv)
         t.keys = u"AB"_s;
         t.gaps = {int(i % 1000), 90};
         t.right = i % 3 != 0;
-        t.focus = args.at(3) + u':' + QString::number(i);
+        t.slip = t.right ? tutor::training::Slip::None : tutor::training::Slip::Other;
+        t.focus = u"key:"_s + args.at(3).left(1).toUpper();
         if (!store.append(t)) {
             std::fprintf(stderr, "store_writer: try %lld was not written\n", static_cast<long long>(i));
             return 1;

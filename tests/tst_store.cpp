@@ -169,7 +169,7 @@ bool spoilFile(Spoil how, const QString &path, const QString &scratch)
                               u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
                               u"INSERT INTO notes (body) SELECT randomblob(200) FROM n"_s},
                              u"-journal"_s);
-    case Spoil::NewerVersion: return writeStore(path, 3) && runSql(path, {u"PRAGMA user_version = 2"_s});
+    case Spoil::NewerVersion: return writeStore(path, 3) && runSql(path, {u"PRAGMA user_version = 99"_s});
     case Spoil::Empty: return write(path, {});
     }
     return false;
@@ -213,11 +213,11 @@ private slots:
             {.shownAt = 1'765'000'009'000,
              .character = U'明',
              .keys = u"ABAB"_s,
-             .gaps = {-5, 0, 2147483647, 1},
+             .gaps = {0, 0, 2147483647, 1},
              .right = false,
              .slip = Slip::WholeCangjie,
-             .focus = u"group:red"_s},
-            {.shownAt = -1, .character = U'好', .keys = u""_s, .gaps = {}, .right = true, .focus = u""_s},
+             .focus = u"group:粉紅色"_s},
+            {.shownAt = -1, .character = U'好', .keys = u"Z"_s, .gaps = {0}, .right = true, .focus = u"key:Z"_s},
         };
         Store store;
         const OpenResult first = store.open(path);
@@ -235,8 +235,10 @@ private slots:
 
         QCOMPARE(describe(store.tries()), describe(written));
         QCOMPARE(store.tryCount(), qint64(4));
-        QCOMPARE(describe(store.lastTries(2)), describe({written[2], written[3]}));
-        QCOMPARE(describe(store.lastTries(10)), describe(written));
+        // The last tries made, in the order they were made, whatever the order they
+        // were written in.
+        QCOMPARE(describe(store.lastTries(2)), describe({written[1], written[2]}));
+        QCOMPARE(describe(store.lastTries(10)), describe({written[3], written[0], written[1], written[2]}));
         qint64 lastId = 0;
         QCOMPARE(describe(store.tries(0, 3, &lastId)), describe({written[0], written[1], written[2]}));
         QCOMPARE(describe(store.tries(lastId, 3, &lastId)), describe({written[3]}));
@@ -253,7 +255,7 @@ private slots:
         QCOMPARE(describe(again.tries()), describe(written));
         QCOMPARE(describeUnlocked(again.unlocked()), unlocked);
         QVERIFY(again.append(numbered(1)));
-        QCOMPARE(describe(store.lastTries(1)), describe({numbered(1)}));
+        QCOMPARE(describe({store.tries().back()}), describe({numbered(1)}));
     }
 
     void settingRoundTrip_data()
@@ -306,7 +308,6 @@ private slots:
         QTest::newRow("another program's id") << Spoil::OtherProgramsId << u"foreign"_s;
         QTest::newRow("another program's, with its -wal") << Spoil::OtherProgramWithLog << u"foreign"_s;
         QTest::newRow("another program's, left mid-write") << Spoil::OtherProgramMidWrite << u"damaged"_s;
-        QTest::newRow("a newer version") << Spoil::NewerVersion << u"newer"_s;
         // No bytes, no data: the store is made in the file, nothing set aside.
         QTest::newRow("empty file") << Spoil::Empty << QString();
     }
@@ -429,13 +430,26 @@ private slots:
         QVERIFY(store.open(path).ok);
         QVERIFY(store.append(numbered(0)));
 
-        // What reading would pass over is not written.
-        Try lowerCase = numbered(1);
-        lowerCase.keys = u"oma"_s;
-        Try noCharacter = numbered(1);
-        noCharacter.character = 0;
-        QVERIFY(!store.append(lowerCase));
-        QVERIFY(!store.append(noCharacter));
+        // What reading would pass over, or the log's CSV could not carry, is not
+        // written.
+        const std::function<void(Try &)> spoils[] = {
+            [](Try &t) { t.keys = u"oma"_s; },
+            [](Try &t) { t.character = 0; },
+            [](Try &t) { t.keys.clear(), t.gaps.clear(); },
+            [](Try &t) { t.gaps[1] = -1; },
+            [](Try &t) { t.gaps.removeLast(); },
+            [](Try &t) { t.focus = u"colour:blue"_s; },
+            [](Try &t) { t.focus = u"group:red"_s; },
+            [](Try &t) { t.focus = u"key:1"_s; },
+            [](Try &t) { t.right = false, t.slip = Slip::None; },
+            [](Try &t) { t.shownAt = 253'402'300'800'000; }, // the year 10000
+        };
+        for (const auto &spoil : spoils) {
+            Try t = numbered(1);
+            spoil(t);
+            QVERIFY2(!store.append(t), qPrintable(describe({t}).join(u' ')));
+            QVERIFY(!problemOf(t).isEmpty());
+        }
         QVERIFY(!store.append(numbered(1), {char32_t(0x110000)}));
         QCOMPARE(store.tryCount(), qint64(1));
 
@@ -526,17 +540,16 @@ private slots:
             QVERIFY(r.setAsideAs.isEmpty());
             QCOMPARE(store.tryCount(), qint64(2 * each));
             std::map<QString, QList<int>> seen;
-            for (const Try &t : store.tries()) {
-                const QStringList parts = t.focus.split(u':');
-                QCOMPARE(parts.size(), 2);
-                seen[parts[0]].append(parts[1].toInt());
-            }
+            // A writer's tries carry its name's first letter, and the number of each
+            // in their time.
+            for (const Try &t : store.tries())
+                seen[t.focus.mid(4)].append(int(t.shownAt - 1'700'000'000'000));
             // Each writer's tries, all there, once each, in the order it wrote them.
             QList<int> all(each);
             std::iota(all.begin(), all.end(), 0);
             QCOMPARE(seen.size(), std::size_t(2));
             for (const QString &name : names)
-                QCOMPARE(seen[name], all);
+                QCOMPARE(seen[name.left(1).toUpper()], all);
         }
     }
 
@@ -604,14 +617,140 @@ private slots:
         QVERIFY(opened.wait());
         QCOMPARE(opened.at(0).at(0).value<OpenResult>().message, r.message);
 
-        // Training goes on without saving.
+        // Training goes on without saving: the try waits in memory, and counts.
         thread.append(numbered(0), {U'日'});
         thread.setSetting(u"focus"_s, u"key:O"_s);
         thread.flush();
+        QCOMPARE(thread.saveState().waiting, 1);
         thread.load(10);
         QVERIFY(loaded.wait());
-        QVERIFY(loaded.at(0).at(0).value<std::vector<Try>>().empty());
+        QCOMPARE(describe(loaded.at(0).at(0).value<std::vector<Try>>()), describe({numbered(0)}));
         QCOMPARE(contents(dir.filePath(u"data"_s)), QByteArray("a file"));
+    }
+
+    void newerVersionIsShownNotSetAside()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"progress.sqlite"_s);
+        QVERIFY(spoilFile(Spoil::NewerVersion, path, {}));
+        const QByteArray before = contents(path);
+        {
+            Store store;
+            const OpenResult r = store.open(path);
+            QVERIFY(r.ok);
+            QVERIFY(r.readOnly);
+            QVERIFY(r.newer);
+            QVERIFY(r.setAsideAs.isEmpty());
+            QVERIFY(!r.message.isEmpty());
+            QCOMPARE(store.tryCount(), qint64(3));
+            QCOMPARE(describe(store.tries()), describe({numbered(0), numbered(1), numbered(2)}));
+            QVERIFY(!store.append(numbered(3)));
+            QCOMPARE(store.lastProblem(), WriteProblem::ReadOnly);
+        }
+        {
+            // Through the thread: the try waits, and at the end goes to the side file.
+            StoreThread thread;
+            thread.open(path);
+            QVERIFY(thread.waitOpened().readOnly);
+            thread.append(numbered(3), {U'日'});
+            thread.flush();
+            QCOMPARE(thread.saveState().waiting, 1);
+            QCOMPARE(thread.saveState().problem, WriteProblem::ReadOnly);
+        }
+        QVERIFY(contents(path) == before);
+        QCOMPARE(QDir(dir.path()).entryList({u"progress.sqlite.*"_s}), QStringList());
+        std::vector<Try> kept;
+        std::vector<QList<char32_t>> unlocked;
+        QVERIFY(parseUnsaved(contents(StoreThread::sideFile(path)), &kept, &unlocked).ok);
+        QCOMPARE(describe(kept), describe({numbered(3)}));
+        QCOMPARE(unlocked, std::vector<QList<char32_t>>({{U'日'}}));
+    }
+
+    void failedWritesWait_data()
+    {
+        QTest::addColumn<bool>("full");
+        QTest::newRow("the disk full") << true;
+        QTest::newRow("another program holding the write lock") << false;
+    }
+
+    // A try the store cannot take waits, in order, is said to wait, and is written
+    // once the store takes it again; or, when the program closes first, goes to the
+    // side file that the next start adds to the store.
+    void failedWritesWait()
+    {
+        QFETCH(bool, full);
+        for (const bool closeFirst : {false, true}) {
+            QTemporaryDir dir;
+            const QString path = dir.filePath(u"progress.sqlite"_s);
+            std::vector<Try> tries;
+            for (int i = 0; i < (full ? 400 : 6); ++i)
+                tries.push_back(numbered(i));
+            const int unlockingTry = int(tries.size()) - 2;
+            const QString lockName = u"holder"_s + QString::number(closeFirst);
+            // Another program's connection, which takes the write lock.
+            QSqlDatabase holder = QSqlDatabase::addDatabase(u"QSQLITE"_s, lockName);
+            holder.setDatabaseName(path);
+            {
+                StoreThread thread;
+                thread.setRetryInterval(20);
+                QSignalSpy states(&thread, &StoreThread::saveStateChanged);
+                thread.open(path);
+                QVERIFY(thread.waitOpened().ok);
+                thread.append(tries[0]);
+                thread.flush();
+                QCOMPARE(thread.saveState().waiting, 0);
+                if (full) {
+                    thread.withStore([](Store &store) { store.setMaxPages(1); });
+                } else {
+                    QVERIFY(holder.open());
+                    QVERIFY(QSqlQuery(holder).exec(u"BEGIN IMMEDIATE"_s));
+                }
+                for (std::size_t i = 1; i < tries.size(); ++i)
+                    thread.append(tries[i], int(i) == unlockingTry ? QList<char32_t>{U'日'} : QList<char32_t>{});
+                thread.flush();
+                const SaveState waiting = thread.saveState();
+                QVERIFY(waiting.waiting > 0);
+                QCOMPARE(waiting.problem, full ? WriteProblem::Full : WriteProblem::Busy);
+                QTRY_VERIFY(!states.isEmpty());
+                QCOMPARE(states.last().at(0).value<SaveState>().problem, waiting.problem);
+                if (!closeFirst) {
+                    if (full)
+                        thread.withStore([](Store &store) { store.setMaxPages(1 << 30); });
+                    else
+                        QVERIFY(QSqlQuery(holder).exec(u"COMMIT"_s));
+                    QTRY_COMPARE_WITH_TIMEOUT(thread.saveState().waiting, 0, 10000);
+                    QTRY_COMPARE(states.last().at(0).value<SaveState>().waiting, 0);
+                    QVERIFY(!QFileInfo::exists(StoreThread::sideFile(path)));
+                }
+                // Closed here, with the disk still full or the lock still held when
+                // closeFirst.
+            }
+            if (holder.isOpen()) {
+                QSqlQuery(holder).exec(u"COMMIT"_s);
+                holder.close();
+            }
+            holder = QSqlDatabase();
+            QSqlDatabase::removeDatabase(lockName);
+            if (closeFirst)
+                QVERIFY(QFileInfo::exists(StoreThread::sideFile(path)));
+            // The next start adds what waited; nothing is lost and nothing doubled.
+            StoreThread again;
+            again.open(path);
+            const OpenResult r = again.waitOpened();
+            QVERIFY(r.ok);
+            QVERIFY(closeFirst ? r.recovered > 0 : r.recovered == 0);
+            QVERIFY(!QFileInfo::exists(StoreThread::sideFile(path)));
+            std::vector<Try> stored;
+            QList<QPair<char32_t, qint64>> unlocked;
+            again.withStore([&](Store &store) {
+                stored = store.tries();
+                unlocked = store.unlocked();
+            });
+            again.flush();
+            QCOMPARE(describe(stored), describe(tries));
+            QVERIFY(
+                describeUnlocked(unlocked).contains(u"U+65e5 at %1"_s.arg(tries[std::size_t(unlockingTry)].shownAt)));
+        }
     }
 };
 

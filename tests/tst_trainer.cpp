@@ -22,7 +22,11 @@ class FakeClock final : public Clock
 {
 public:
     qint64 t = 1'765'000'000'000;
-    qint64 now() const override { return t; }
+    // How far the wall clock has been set (or jumped over a sleep) from the
+    // monotonic one, which only t moves.
+    qint64 set = 0;
+    qint64 now() const override { return t + set; }
+    qint64 elapsed() const override { return t; }
 };
 
 char32_t first(const QString &s)
@@ -87,6 +91,9 @@ private slots:
     void deckTeachesTheInputMethodsCodes();
     void deckOrdersGradesFirst();
     void aWrongTryGoesOnUntilTheRightCode();
+    void wallClockDatesMonotonicTimes_data();
+    void wallClockDatesMonotonicTimes();
+    void sessionNamesOnlyCharactersNewToTheLearner();
     void keysGoingOnWithTheCangjieCodeMakeItThatSlip();
     void unlocksWhenTheSetIsKnown_data();
     void unlocksWhenTheSetIsKnown();
@@ -249,6 +256,92 @@ void TestTrainer::aWrongTryGoesOnUntilTheRightCode()
     trainer.showNext();
     QCOMPARE(trainer.press(u'1').judgement.state, Judgement::State::Pending);
     QCOMPARE(trainer.typed(), QString());
+}
+
+void TestTrainer::wallClockDatesMonotonicTimes_data()
+{
+    QTest::addColumn<qint64>("jump");
+    // A night's suspend: the monotonic clock stood still while the wall clock went on.
+    QTest::newRow("woken after nine hours") << qint64(9) * 3'600'000;
+    // The learner sets the clock back.
+    QTest::newRow("set back four days") << qint64(-4) * 86'400'000;
+    QTest::newRow("set back to 2020") << qint64(1'577'836'800'000 - 1'765'000'000'000);
+}
+
+void TestTrainer::wallClockDatesMonotonicTimes()
+{
+    QFETCH(qint64, jump);
+    FakeClock clock;
+    const Deck deck = smallDeck();
+    Trainer trainer(deck, clock, 1);
+    // A code of two letters, to jump between them.
+    for (int i = 0; i < 50 && (!trainer.current() || trainer.current()->code.size() != 2); ++i)
+        trainer.showNext();
+    QCOMPARE(trainer.current()->code.size(), 2);
+    const QString code = trainer.current()->code;
+    const qint64 shown = clock.now();
+    clock.t += 800;
+    trainer.press(code.front());
+    // The jump between two keys of one try: its times do not see it.
+    clock.set += jump;
+    clock.t += 250;
+    Trainer::Step step = trainer.press(code.back());
+    QVERIFY(step.done);
+    QCOMPARE(step.done->shownAt, shown);
+    QCOMPARE(step.done->gaps, QList<int>({800, 250}));
+    // The next try is dated by the wall clock as it is now.
+    trainer.showNext();
+    const qint64 next = clock.now();
+    QCOMPARE(next, shown + 1050 + jump);
+    step = type(trainer, clock, trainer.current()->code, 200);
+    QVERIFY(step.done);
+    QCOMPARE(step.done->shownAt, next);
+    QCOMPARE(step.done->recall(), 200);
+}
+
+void TestTrainer::sessionNamesOnlyCharactersNewToTheLearner()
+{
+    FakeClock clock;
+    const Deck deck = smallDeck();
+    Trainer first(deck, clock, 3);
+    std::vector<Try> log;
+    QList<QPair<char32_t, qint64>> unlocked;
+    for (int i = 0; i < 12; ++i) {
+        first.showNext();
+        const Trainer::Step step = type(first, clock, first.current()->code, 700);
+        log.push_back(*step.done);
+        for (const char32_t c : step.unlocked)
+            unlocked.append({c, step.done->shownAt});
+    }
+    // Every character the first session met was new then, once each.
+    QList<char32_t> met;
+    for (const Try &t : log)
+        if (!met.contains(t.character))
+            met.append(t.character);
+    QCOMPARE(first.sessionSummary().unlocked, met);
+    // A later session at the same four is no session of new characters, whether
+    // the whole log is known (the reviews) or only the tries restored.
+    Reviews reviews;
+    for (const Try &t : log)
+        reviews.add(t, 1);
+    for (const bool withReviews : {false, true}) {
+        Trainer again(deck, clock, 3);
+        again.restore(log, unlocked);
+        if (withReviews)
+            again.setReviews(&reviews);
+        again.beginSession();
+        again.showNext();
+        // A slip, then the code again from its first box.
+        const QString code = again.current()->code;
+        type(again, clock, u"Z"_s, 500);
+        QCOMPARE(again.retyped(), QString());
+        type(again, clock, code.left(1), 300);
+        QCOMPARE(again.retyped(), code.left(1));
+        if (code.size() > 1)
+            type(again, clock, code.mid(1), 300);
+        QCOMPARE(again.sessionSummary().tries, 1);
+        QVERIFY2(again.sessionSummary().unlocked.isEmpty(), withReviews ? "with the reviews" : "from the restore");
+    }
 }
 
 void TestTrainer::keysGoingOnWithTheCangjieCodeMakeItThatSlip()

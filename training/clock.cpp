@@ -5,14 +5,18 @@
 namespace tutor::training {
 
 SystemClock::SystemClock()
-    : m_start(QDateTime::currentMSecsSinceEpoch())
 {
     m_elapsed.start();
 }
 
 qint64 SystemClock::now() const
 {
-    return m_start + m_elapsed.elapsed();
+    return QDateTime::currentMSecsSinceEpoch();
+}
+
+qint64 SystemClock::elapsed() const
+{
+    return m_elapsed.elapsed();
 }
 
 } // namespace tutor::training

@@ -2,6 +2,7 @@
 
 #include "store.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QLoggingCategory>
@@ -22,7 +23,9 @@ namespace {
 Q_LOGGING_CATEGORY(lcExchange, "tutor.exchange")
 
 constexpr QByteArrayView kHeader = "shown_at,character,keys,gaps,right,slip,focus";
-constexpr int kColumns = 7;
+// The file of tries not yet in the store has one more: the characters each unlocked.
+constexpr QByteArrayView kUnsavedHeader = "shown_at,character,keys,gaps,right,slip,focus,unlocked";
+constexpr int kColumns = 8;
 constexpr int kLastSlip = int(Slip::Other);
 constexpr qint64 kMsPerDay = 86'400'000;
 // The shortest row there can be: 1970-01-01T00:00:00.000Z,X,A,0,1,0, and its line end.
@@ -58,10 +61,6 @@ constexpr Civil civilFromDays(qint64 z)
     return {int(yoe + era * 400) + (m <= 2), m, d};
 }
 
-// The times a file can hold: four-digit years.
-constexpr qint64 kEarliest = daysFromCivil(0, 1, 1) * kMsPerDay;
-constexpr qint64 kLatest = daysFromCivil(10000, 1, 1) * kMsPerDay - 1;
-
 constexpr bool leapYear(int y)
 {
     return y % 4 == 0 && (y % 100 != 0 || y % 400 == 0);
@@ -71,11 +70,6 @@ constexpr int daysInMonth(int y, int m)
 {
     constexpr std::array<int, 12> days{31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     return m == 2 && leapYear(y) ? 29 : days[std::size_t(m - 1)];
-}
-
-bool isScalarValue(char32_t c)
-{
-    return c > 0 && c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF);
 }
 
 // The digits of s as a number no greater than max; nothing when s is empty, holds
@@ -263,36 +257,6 @@ std::optional<char32_t> singleCharacter(QByteArrayView s)
     for (qsizetype i = 1; i < length; ++i)
         c = (c << 6) | (static_cast<unsigned char>(s[i]) & 0x3F);
     return c;
-}
-
-QString inColumn(const char *column, const QString &what)
-{
-    return QString::fromLatin1(column) + u' ' + what;
-}
-
-// What the file format cannot carry in a try, or an empty string. The reader's last
-// check and the writer's only one, so that every file written can be read back.
-QString problemOf(const Try &t)
-{
-    if (t.shownAt < kEarliest || t.shownAt > kLatest)
-        return inColumn("shown_at", u"欄的時間超出 0000 至 9999 年"_s);
-    if (!isScalarValue(t.character))
-        return inColumn("character", u"欄應只有一個字"_s);
-    if (t.keys.isEmpty())
-        return inColumn("keys", u"欄是空的"_s);
-    if (std::any_of(t.keys.begin(), t.keys.end(), [](QChar k) { return k < u'A' || k > u'Z'; }))
-        return inColumn("keys", u"欄只可以是 A 至 Z"_s);
-    if (std::any_of(t.gaps.begin(), t.gaps.end(), [](int g) { return g < 0; }))
-        return inColumn("gaps", u"欄的數字無效"_s);
-    if (t.gaps.size() != t.keys.size())
-        return inColumn("gaps", u"欄的數字與按鍵數目不符"_s);
-    if (int(t.slip) < 0 || int(t.slip) > kLastSlip)
-        return inColumn("slip", u"欄的數字無效"_s);
-    if (t.right != (t.slip == Slip::None))
-        return u"right 與 slip 不符：答對時 slip 是 0，答錯時不是 0"_s;
-    if (!Store::valid(t))
-        return u"這個練習無效"_s;
-    return {};
 }
 
 ExchangeResult failure(int line, const QString &what)
@@ -497,14 +461,33 @@ QString ExchangeResult::message() const
     return where.isEmpty() ? what : where + u": "_s + what;
 }
 
-ExchangeResult parseTries(const QByteArray &bytes, std::vector<Try> *out)
+namespace {
+
+// The characters of a field, one after another; nothing when one is not a Unicode
+// scalar value.
+std::optional<QList<char32_t>> charactersOf(QByteArrayView field)
+{
+    QList<char32_t> out;
+    for (const char32_t c : QString::fromUtf8(field).toUcs4()) {
+        if (c == 0 || c == 0xFFFD || (c >= 0xD800 && c <= 0xDFFF))
+            return std::nullopt;
+        out.append(c);
+    }
+    return out;
+}
+
+ExchangeResult parse(const QByteArray &bytes, QByteArrayView header, qint64 notAfter, std::vector<Try> *out,
+                     std::vector<QList<char32_t>> *unlocked)
 {
     out->clear();
+    if (unlocked)
+        unlocked->clear();
     if (bytes.isEmpty())
         return failure(0, u"檔案是空的"_s);
     // Lines and tries are counted in int; no log of a lifetime comes near.
     if (bytes.size() >= std::numeric_limits<int>::max())
         return failure(0, u"檔案太大"_s);
+    const int columns = int(header.count(',')) + 1;
     QByteArrayView text = bytes;
     // Written by some spreadsheets before the first line.
     constexpr QByteArrayView byteOrderMark = "\xEF\xBB\xBF";
@@ -514,13 +497,14 @@ ExchangeResult parseTries(const QByteArray &bytes, std::vector<Try> *out)
     QByteArrayView first = text.sliced(0, firstEnd < 0 ? text.size() : firstEnd);
     if (first.endsWith('\r'))
         first.chop(1);
-    if (first != kHeader)
-        return failure(1, u"欄目名稱不符，第一行應是 "_s + QString::fromLatin1(kHeader));
+    if (first != header)
+        return failure(1, u"欄目名稱不符，第一行應是 "_s + QString::fromLatin1(header));
     if (firstEnd < 0)
         return failure(1, u"最後一行不完整"_s);
 
     Reader reader(bytes, skipped + firstEnd + 1, 2);
     std::vector<Try> tries;
+    std::vector<QList<char32_t>> unlocks;
     // One line a try in a file of our own: room for them all at once, but no more
     // than the bytes could hold, whatever they are.
     const qsizetype lines = std::count(text.begin() + firstEnd + 1, text.end(), '\n');
@@ -532,28 +516,40 @@ ExchangeResult parseTries(const QByteArray &bytes, std::vector<Try> *out)
         const int at = reader.recordLine();
         if (reader.fieldCount() == 1 && reader.fields()[0].isEmpty())
             return failure(at, u"這一行是空的"_s);
-        if (reader.fieldCount() != kColumns)
-            return failure(at, u"欄目數目不符：應有 %1 欄，這行有 %2 欄"_s.arg(kColumns).arg(reader.fieldCount()));
+        if (reader.fieldCount() != columns)
+            return failure(at, u"欄目數目不符：應有 %1 欄，這行有 %2 欄"_s.arg(columns).arg(reader.fieldCount()));
         QString what;
         auto t = tryOf(reader.fields(), &what);
         if (!t)
             return failure(at, what);
+        // A try from the future would make its character never due again.
+        if (t->shownAt > notAfter)
+            return failure(at, u"shown_at 欄的時間比這部電腦的時鐘遲超過一日"_s);
+        if (unlocked) {
+            const auto characters = charactersOf(reader.fields()[7]);
+            if (!characters)
+                return failure(at, u"unlocked 欄應是一串字"_s);
+            unlocks.push_back(*characters);
+        }
         tries.push_back(std::move(*t));
     }
     ExchangeResult r;
     r.ok = true;
     r.tries = int(tries.size());
     *out = std::move(tries);
+    if (unlocked)
+        *unlocked = std::move(unlocks);
     return r;
 }
 
-ExchangeResult writeTries(const std::vector<Try> &tries, QByteArray *out)
+ExchangeResult write(const std::vector<Try> &tries, const std::vector<QList<char32_t>> *unlocked, QByteArray *out)
 {
     out->clear();
     QByteArray bytes;
+    const QByteArrayView header = unlocked ? kUnsavedHeader : kHeader;
     // A try is some 50 bytes.
-    bytes.reserve(qsizetype(kHeader.size()) + 1 + qsizetype(tries.size()) * 56);
-    bytes += kHeader;
+    bytes.reserve(qsizetype(header.size()) + 1 + qsizetype(tries.size()) * 56);
+    bytes += header;
     bytes += '\n';
     for (std::size_t i = 0; i < tries.size(); ++i) {
         const Try &t = tries[i];
@@ -575,6 +571,13 @@ ExchangeResult writeTries(const std::vector<Try> &tries, QByteArray *out)
         appendNumber(bytes, int(t.slip));
         bytes += ',';
         appendField(bytes, t.focus.toUtf8());
+        if (unlocked) {
+            bytes += ',';
+            QByteArray characters;
+            for (const char32_t c : i < unlocked->size() ? (*unlocked)[i] : QList<char32_t>())
+                characters += utf8(c).view();
+            appendField(bytes, characters);
+        }
         bytes += '\n';
     }
     ExchangeResult r;
@@ -584,10 +587,37 @@ ExchangeResult writeTries(const std::vector<Try> &tries, QByteArray *out)
     return r;
 }
 
+} // namespace
+
+ExchangeResult parseTries(const QByteArray &bytes, std::vector<Try> *out, qint64 notAfter)
+{
+    return parse(bytes, kHeader, notAfter, out, nullptr);
+}
+
+ExchangeResult writeTries(const std::vector<Try> &tries, QByteArray *out)
+{
+    return write(tries, nullptr, out);
+}
+
+ExchangeResult parseUnsaved(const QByteArray &bytes, std::vector<Try> *tries, std::vector<QList<char32_t>> *unlocked)
+{
+    return parse(bytes, kUnsavedHeader, std::numeric_limits<qint64>::max(), tries, unlocked);
+}
+
+ExchangeResult writeUnsaved(const std::vector<Try> &tries, const std::vector<QList<char32_t>> &unlocked,
+                            QByteArray *out)
+{
+    return write(tries, &unlocked, out);
+}
+
 ExchangeResult exportTries(const Store &store, const QString &path)
 {
+    std::vector<Try> tries;
+    tries.reserve(std::size_t(std::max<qint64>(0, store.tryCount())));
+    store.readInTimeOrder(
+        [&tries](const std::vector<Try> &page) { tries.insert(tries.end(), page.begin(), page.end()); });
     QByteArray bytes;
-    ExchangeResult r = writeTries(store.tries(), &bytes);
+    ExchangeResult r = writeTries(tries, &bytes);
     r.file = path;
     if (!r.ok)
         return r;
@@ -601,7 +631,7 @@ ExchangeResult exportTries(const Store &store, const QString &path)
     return r;
 }
 
-ExchangeResult importTries(Store &store, const QString &path)
+ExchangeResult importTries(Store &store, const QString &path, qint64 now)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -617,13 +647,13 @@ ExchangeResult importTries(Store &store, const QString &path)
     }
     file.close();
     std::vector<Try> tries;
-    ExchangeResult r = parseTries(bytes, &tries);
+    ExchangeResult r = parseTries(bytes, &tries, now + kMsPerDay);
     r.file = path;
     if (!r.ok)
         return r;
-    if (!store.isOpen()) {
+    if (!store.isOpen() || store.isReadOnly()) {
         r.ok = false;
-        r.what = u"練習紀錄檔未開啟，沒有匯入"_s;
+        r.what = store.isReadOnly() ? u"練習紀錄檔只供閱讀，沒有匯入"_s : u"練習紀錄檔未開啟，沒有匯入"_s;
         return r;
     }
     if (!store.merge(tries, &r.added)) {
@@ -632,6 +662,11 @@ ExchangeResult importTries(Store &store, const QString &path)
         r.what = u"未能寫入練習紀錄，紀錄沒有改動"_s;
     }
     return r;
+}
+
+ExchangeResult importTries(Store &store, const QString &path)
+{
+    return importTries(store, path, QDateTime::currentMSecsSinceEpoch());
 }
 
 } // namespace tutor::training

@@ -29,7 +29,11 @@
 //              last, 3 the whole Cangjie code, 4 the shape letter's key, 5 a
 //              neighbouring key, 6 other
 //   focus      what was being drilled: empty for the tutor's own order, else
-//              key:K, group:red or chart:K
+//              key:K or chart:K (K a key A to Z), or group: and the name of a
+//              colour group as the lessons give it: group:青色, group:黃色,
+//              group:紫色, group:紅色, group:粉紅色 or group:灰色
+//
+// A try dated more than a day after the computer's clock is refused on import.
 //
 // For example:
 //
@@ -40,9 +44,11 @@
 #include "tryrecord.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QMetaType>
 #include <QString>
 
+#include <limits>
 #include <vector>
 
 namespace tutor::training {
@@ -71,19 +77,30 @@ struct ExchangeResult
 
 // The tries of a file's bytes, in the file's order, into *out. On an error *out is
 // left empty and the result names the first wrong line. Each try read passes
-// Store::valid().
-ExchangeResult parseTries(const QByteArray &bytes, std::vector<Try> *out);
+// problemOf(), and none is later than notAfter (ms since the epoch).
+ExchangeResult parseTries(const QByteArray &bytes, std::vector<Try> *out,
+                          qint64 notAfter = std::numeric_limits<qint64>::max());
 
 // The CSV bytes of the tries, in their order. A try the format cannot carry (see the
 // legend above) makes it fail, naming the try by its place counted from 1.
 ExchangeResult writeTries(const std::vector<Try> &tries, QByteArray *out);
 
-// The whole log of the store, in its order, into the file, which is replaced only once
+// The file of tries the store could not take before the program closed, which the
+// next start adds to it: the same format with an eighth column, "unlocked", the
+// characters each try unlocked, one after another (often none).
+ExchangeResult parseUnsaved(const QByteArray &bytes, std::vector<Try> *tries, std::vector<QList<char32_t>> *unlocked);
+ExchangeResult writeUnsaved(const std::vector<Try> &tries, const std::vector<QList<char32_t>> &unlocked,
+                            QByteArray *out);
+
+// The whole log of the store, in the order the tries were made, into the file, which is replaced only once
 // all of it is written. A store that is not open has no tries: the column names alone.
 ExchangeResult exportTries(const Store &store, const QString &path);
 
 // Reads the whole file, then adds its tries to the store in one transaction (see
-// Store::merge()). A wrong file, or a write that fails, leaves the store as it was.
+// Store::merge()). A wrong file, a try more than a day after `now` (ms since the
+// epoch), or a write that fails, leaves the store as it was.
+ExchangeResult importTries(Store &store, const QString &path, qint64 now);
+// The same, at the computer's time now.
 ExchangeResult importTries(Store &store, const QString &path);
 
 } // namespace tutor::training

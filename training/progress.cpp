@@ -92,6 +92,15 @@ void Progress::add(const Try &t)
         ++m_shapeSlips[{j.chart, missedKey}];
 }
 
+Learning learning(const Reviews &reviews, int unlocked, qint64 now)
+{
+    Learning l;
+    l.learnt = int(reviews.met());
+    l.due = int(reviews.due(now).size());
+    l.fresh = std::max(0, unlocked - l.learnt);
+    return l;
+}
+
 std::vector<Progress::ShapeSlip> Progress::shapeSlips() const
 {
     std::vector<ShapeSlip> out;

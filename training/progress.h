@@ -81,4 +81,16 @@ private:
     std::map<std::pair<QChar, QChar>, int> m_shapeSlips;
 };
 
+// What the learner has learnt, by one rule wherever it is shown. A character is
+// learnt once it has been tried, right or wrong; of those, due are the ones whose
+// review falls on the day of `now` or before; new are those unlocked and not tried
+// yet (every character tried is unlocked: the store unlocks it with its first try).
+struct Learning
+{
+    int learnt = 0;
+    int due = 0;
+    int fresh = 0;
+};
+Learning learning(const Reviews &reviews, int unlocked, qint64 now);
+
 } // namespace tutor::training

@@ -2,7 +2,8 @@
 --
 -- tries      The log. One row for each try, written once and never changed: every
 --            figure the trainer shows can be rebuilt from it.
---   id         the order the tries were made in
+--   id         the order the tries were written in (an import adds older tries
+--              after newer ones; the order they were made in is shown_at's, then id's)
 --   shown_at   when the character appeared: milliseconds since 1970-01-01, UTC
 --   character  the character, as its Unicode code point
 --   keys       every key typed at it, in order, upper case A-Z, up to and with the
@@ -14,7 +15,8 @@
 --              2 the Cangjie code's second letter for the last, 3 the whole Cangjie
 --              code, 4 the shape letter's key, 5 a neighbouring key, 6 other)
 --   focus      what was being drilled: empty for the tutor's own order, else
---              "key:K", "group:red" or "chart:K"
+--              "key:K" or "chart:K" (K a key A to Z), or "group:" and a colour
+--              group's name as the lessons give it ("group:青色")
 --
 -- unlocked   Characters the learner has unlocked, written in the same transaction as
 --            the try that unlocked them.
@@ -55,3 +57,10 @@ CREATE TABLE settings (
 );
 
 PRAGMA user_version = 1;
+
+-- step 2
+-- The log in the order the tries were made: the trainer's restore, the export and
+-- the progress read it so. (id follows shown_at where two are equal.)
+CREATE INDEX tries_by_time ON tries (shown_at);
+
+PRAGMA user_version = 2;

@@ -22,7 +22,7 @@ struct Summary
     QList<char32_t> slow;      // slowest first, at most five
     QString missedKeys;        // the keys of the codes most missed, most first
     QString slowKeys;          // the keys whose codes are recalled slowest
-    QList<char32_t> unlocked;  // characters unlocked in the stretch, in order
+    QList<char32_t> unlocked;  // characters tried for the first time in the stretch, in order
 
     double accuracy() const { return tries > 0 ? double(right) / tries : 0; }
 };

@@ -1,16 +1,23 @@
 #include "store.h"
 
+#include "exchange.h"
+
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QMutexLocker>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QTimer>
+#include <QUrl>
 
 #include <algorithm>
 #include <atomic>
@@ -26,6 +33,8 @@ namespace {
 Q_LOGGING_CATEGORY(lcStore, "tutor.store")
 
 constexpr int kSqliteBusy = 5;
+constexpr int kSqliteLocked = 6;
+constexpr int kSqliteFull = 13;
 // SQLite's result codes that say the bytes are not a sound database, as a read-only
 // connection sees them. Read-only is refused a file left in the middle of a write
 // with its rollback journal beside it: only a writer could put it right, which
@@ -39,6 +48,9 @@ constexpr int kSqliteNotADatabase = 26;
 // Long enough for another copy of the program to finish a transaction, a checkpoint
 // or making the file.
 constexpr int kBusyTimeoutMs = 5000;
+// A try waits no longer for the write lock once the store is open: one that cannot
+// be written now waits in memory and is written later (see StoreThread).
+constexpr int kWriteWaitMs = 1000;
 
 // The statements of each "-- step N" of schema.sql: element i brings version i to i + 1.
 QList<QStringList> readSteps()
@@ -262,6 +274,29 @@ QString setAside(const QString &path, const QString &kind)
     return target;
 }
 
+// Whether this process may write the file (where there is one) and make files in its
+// folder (SQLite's -wal and -shm beside it).
+bool writable(const QString &path)
+{
+    const QFileInfo file(path);
+    const QFileInfo folder(file.absolutePath());
+    if (!folder.isWritable())
+        return false;
+    for (const QString &name : QStringList{path, path + u"-wal"_s, path + u"-shm"_s}) {
+        const QFileInfo f(name);
+        if (f.exists() && !f.isWritable())
+            return false;
+    }
+    return true;
+}
+
+QString readOnlyMessage(const QString &path, bool newer)
+{
+    const QString why = newer ? u"練習紀錄檔由較新版本的本程式寫成"_s
+                              : u"練習紀錄檔 %1 不能寫入（沒有寫入權限）"_s.arg(QDir::toNativeSeparators(path));
+    return why + u"，只供閱讀：以往的紀錄照常顯示，今次的練習不會存入。"_s;
+}
+
 QString cannotOpen(const QString &path)
 {
     return u"未能開啟或建立練習紀錄檔 %1，今次的練習不會儲存。"_s.arg(QDir::toNativeSeparators(path));
@@ -271,7 +306,6 @@ QString setAsideMessage(Found found, const QString &name)
 {
     switch (found) {
     case Found::Foreign: return u"練習紀錄檔並非本程式的檔案，已另存為 %1，訓練改用新的紀錄。"_s.arg(name);
-    case Found::Newer: return u"練習紀錄檔由較新版本的本程式建立，已另存為 %1，訓練改用新的紀錄。"_s.arg(name);
     default: return u"練習紀錄檔已損壞，已另存為 %1，訓練改用新的紀錄。"_s.arg(name);
     }
 }
@@ -397,44 +431,77 @@ int Store::schemaVersion()
 
 bool Store::valid(const Try &t)
 {
-    if (!isScalarValue(t.character) || int(t.slip) < 0)
-        return false;
-    for (QChar k : t.keys)
-        if (k < u'A' || k > u'Z')
-            return false;
-    return true;
+    return problemOf(t).isEmpty();
+}
+
+void Store::noteFailure(const QSqlQuery &q)
+{
+    qCWarning(lcStore) << q.lastError().text();
+    switch (primaryCode(q.lastError())) {
+    case kSqliteFull: m_problem = WriteProblem::Full; break;
+    case kSqliteReadOnly: m_problem = WriteProblem::ReadOnly; break;
+    case kSqliteBusy:
+    case kSqliteLocked: m_problem = WriteProblem::Busy; break;
+    default: m_problem = WriteProblem::Other; break;
+    }
+}
+
+qint64 Store::setMaxPages(qint64 pages)
+{
+    if (!m_connection)
+        return 0;
+    return single(m_connection->db(), u"PRAGMA max_page_count = "_s + QString::number(std::max<qint64>(1, pages)))
+        .toLongLong();
+}
+
+void Store::setBusyTimeout(int ms)
+{
+    if (m_connection)
+        run(m_connection->db(), u"PRAGMA busy_timeout = "_s + QString::number(std::max(0, ms)));
 }
 
 void Store::close()
 {
     m_statements.reset();
     m_connection.reset();
+    m_readOnly = false;
 }
 
 bool Store::isOpen() const
 {
-    return m_statements != nullptr;
+    return m_statements != nullptr || m_readOnly;
 }
 
 OpenResult Store::open(const QString &path)
 {
     close();
     OpenResult result;
-    if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
+    const bool folder = QDir().mkpath(QFileInfo(path).absolutePath());
+    // A store this process may read but not write is shown as it is: not damaged,
+    // nothing to set aside.
+    if (folder && QFileInfo::exists(path) && !writable(path)) {
+        if (!openReadOnly(path, result))
+            result.message = cannotOpen(path);
+        return result;
+    }
+    if (!folder) {
         result.message = cannotOpen(path);
         return result;
     }
     QString why;
     const Found found = inspect(path, &why);
+    if (found == Found::Newer) {
+        if (!openReadOnly(path, result))
+            result.message = cannotOpen(path);
+        return result;
+    }
     if (found == Found::Unreadable) {
         qCWarning(lcStore) << path << why;
         result.message = cannotOpen(path);
         return result;
     }
-    if (found == Found::Damaged || found == Found::Foreign || found == Found::Newer) {
-        result.setAsideAs = setAside(path, found == Found::Damaged   ? u"damaged"_s
-                                           : found == Found::Foreign ? u"foreign"_s
-                                                                     : u"newer"_s);
+    if (found == Found::Damaged || found == Found::Foreign) {
+        result.setAsideAs = setAside(path, found == Found::Damaged ? u"damaged"_s : u"foreign"_s);
         if (result.setAsideAs.isEmpty()) {
             result.message = cannotOpen(path);
             return result;
@@ -446,6 +513,41 @@ OpenResult Store::open(const QString &path)
         result.message = cannotOpen(path);
     }
     return result;
+}
+
+bool Store::openReadOnly(const QString &path, OpenResult &result)
+{
+    // Read-only, SQLite still needs the -shm beside a file in write-ahead mode, or
+    // to make it; in a folder it may not write in, the file is read as it stands.
+    const QString busy = u"QSQLITE_BUSY_TIMEOUT="_s + QString::number(kBusyTimeoutMs);
+    const QStringList names{path, QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded) + u"?immutable=1"_s};
+    const QStringList options{u"QSQLITE_OPEN_READONLY;"_s + busy, u"QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI;"_s + busy};
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        m_connection = std::make_unique<StoreConnection>(names[i], options[i]);
+        QSqlDatabase &db = m_connection->db();
+        if (!db.open()) {
+            qCWarning(lcStore) << path << db.lastError().text();
+            continue;
+        }
+        QSqlError error;
+        const QVariant id = single(db, u"PRAGMA application_id"_s, &error);
+        const QVariant version = single(db, u"PRAGMA user_version"_s, &error);
+        const QVariant count = single(db, u"SELECT count(*) FROM tries"_s, &error);
+        if (!id.isValid() || !version.isValid() || !count.isValid()) {
+            qCWarning(lcStore) << path << error.text();
+            continue;
+        }
+        if (id.toLongLong() != kApplicationId)
+            break;
+        m_readOnly = true;
+        result.ok = true;
+        result.readOnly = true;
+        result.newer = version.toInt() > schemaVersion();
+        result.message = readOnlyMessage(path, result.newer);
+        return true;
+    }
+    m_connection.reset();
+    return false;
 }
 
 bool Store::openFile(const QString &path, OpenResult &result)
@@ -504,21 +606,26 @@ bool Store::openFile(const QString &path, OpenResult &result)
         qCWarning(lcStore) << m_statements->insertTry.lastError().text();
         return false;
     }
+    setBusyTimeout(kWriteWaitMs);
     result.ok = true;
     return true;
 }
 
 bool Store::append(const Try &t, const QList<char32_t> &unlockedNow)
 {
-    if (!m_statements)
+    m_problem = WriteProblem::None;
+    if (!m_statements) {
+        m_problem = m_readOnly ? WriteProblem::ReadOnly : WriteProblem::Closed;
         return false;
+    }
     if (!valid(t) || !std::all_of(unlockedNow.begin(), unlockedNow.end(), isScalarValue)) {
         qCWarning(lcStore) << "refused a try at" << quint32(t.character) << t.keys;
+        m_problem = WriteProblem::Other;
         return false;
     }
     Statements &s = *m_statements;
     if (!s.begin.exec()) {
-        qCWarning(lcStore) << s.begin.lastError().text();
+        noteFailure(s.begin);
         return false;
     }
     QSqlQuery *failed = nullptr;
@@ -543,19 +650,22 @@ bool Store::append(const Try &t, const QList<char32_t> &unlockedNow)
         failed = &s.commit;
     if (!failed)
         return true;
-    qCWarning(lcStore) << failed->lastError().text();
+    noteFailure(*failed);
     // After a failed COMMIT the transaction may still be open; without this every
     // later BEGIN would fail too.
     s.rollback.exec();
     return false;
 }
 
-bool Store::merge(const std::vector<Try> &tries, int *added)
+bool Store::merge(const std::vector<Try> &tries, int *added, const std::vector<QList<char32_t>> *unlockedBy)
 {
     if (added)
         *added = 0;
-    if (!m_statements)
+    m_problem = WriteProblem::None;
+    if (!m_statements) {
+        m_problem = m_readOnly ? WriteProblem::ReadOnly : WriteProblem::Closed;
         return false;
+    }
     if (!std::all_of(tries.begin(), tries.end(), valid)) {
         qCWarning(lcStore) << "refused tries to merge";
         return false;
@@ -569,7 +679,7 @@ bool Store::merge(const std::vector<Try> &tries, int *added)
 
     Statements &s = *m_statements;
     if (!s.begin.exec()) {
-        qCWarning(lcStore) << s.begin.lastError().text();
+        noteFailure(s.begin);
         return false;
     }
     // Read under the write lock: a try another program commits meanwhile is then
@@ -608,9 +718,16 @@ bool Store::merge(const std::vector<Try> &tries, int *added)
         ++written;
         // The first try of each character is the earliest: one unlocked before it
         // keeps its own time.
-        if (!unlocking.contains(t->character)) {
-            unlocking.insert(t->character);
-            s.insertUnlocked.bindValue(0, qint64(t->character));
+        QList<char32_t> unlocks;
+        if (!unlocking.contains(t->character))
+            unlocks.append(t->character);
+        if (unlockedBy && std::size_t(t - tries.data()) < unlockedBy->size())
+            unlocks += (*unlockedBy)[std::size_t(t - tries.data())];
+        for (const char32_t c : std::as_const(unlocks)) {
+            if (failed || !isScalarValue(c) || unlocking.contains(c))
+                continue;
+            unlocking.insert(c);
+            s.insertUnlocked.bindValue(0, qint64(c));
             s.insertUnlocked.bindValue(1, t->shownAt);
             if (!s.insertUnlocked.exec())
                 failed = &s.insertUnlocked;
@@ -623,7 +740,7 @@ bool Store::merge(const std::vector<Try> &tries, int *added)
             *added = written;
         return true;
     }
-    qCWarning(lcStore) << failed->lastError().text();
+    noteFailure(*failed);
     s.rollback.exec();
     return false;
 }
@@ -658,7 +775,8 @@ std::vector<Try> Store::lastTries(int count) const
         return out;
     QSqlQuery q(m_connection->db());
     q.setForwardOnly(true);
-    q.prepare(u"SELECT * FROM (SELECT "_s + kTryColumns + u" FROM tries ORDER BY id DESC LIMIT ?) ORDER BY id"_s);
+    q.prepare(u"SELECT * FROM (SELECT "_s + kTryColumns +
+              u" FROM tries ORDER BY shown_at DESC, id DESC LIMIT ?) ORDER BY shown_at, id"_s);
     q.addBindValue(count);
     if (!q.exec())
         qCWarning(lcStore) << q.lastError().text();
@@ -668,7 +786,8 @@ std::vector<Try> Store::lastTries(int count) const
     return out;
 }
 
-void Store::readInTimeOrder(const std::function<void(const std::vector<Try> &)> &page, int pageSize) const
+void Store::readInTimeOrder(const std::function<void(const std::vector<Try> &)> &page, int pageSize,
+                            const std::atomic<bool> *stop) const
 {
     if (!m_connection)
         return;
@@ -684,6 +803,8 @@ void Store::readInTimeOrder(const std::function<void(const std::vector<Try> &)> 
         if (int(tries.size()) >= pageSize) {
             page(tries);
             tries.clear();
+            if (stop && *stop)
+                return;
         }
     }
     if (!tries.empty())
@@ -756,12 +877,55 @@ QVariantMap Store::settings() const
     return out;
 }
 
+namespace {
+
+// What the program's closing waits for the store's thread, before what is still
+// waiting goes to the side file from here.
+constexpr unsigned long kClosingWaitMs = 1200;
+
+QMutex &sideFileLock()
+{
+    static QMutex lock;
+    return lock;
+}
+
+// Adds the tries to the side file (made where there is none), under sideFileLock().
+bool addToSideFile(const QString &file, std::vector<Try> tries, std::vector<QList<char32_t>> unlocked)
+{
+    QMutexLocker locked(&sideFileLock());
+    if (QFileInfo::exists(file)) {
+        QFile old(file);
+        std::vector<Try> before;
+        std::vector<QList<char32_t>> beforeUnlocked;
+        if (!old.open(QIODevice::ReadOnly) || !parseUnsaved(old.readAll(), &before, &beforeUnlocked).ok) {
+            qCWarning(lcStore) << file << "cannot be read: it is left as it is, and the tries go beside it";
+            return addToSideFile(file + u'.' + QDateTime::currentDateTime().toString(u"yyyyMMdd-HHmmss-zzz"_s),
+                                 std::move(tries), std::move(unlocked));
+        }
+        before.insert(before.end(), tries.begin(), tries.end());
+        beforeUnlocked.insert(beforeUnlocked.end(), unlocked.begin(), unlocked.end());
+        tries = std::move(before);
+        unlocked = std::move(beforeUnlocked);
+    }
+    QByteArray bytes;
+    if (!writeUnsaved(tries, unlocked, &bytes).ok)
+        return false;
+    QSaveFile out(file);
+    if (out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit())
+        return true;
+    qCWarning(lcStore) << file << out.errorString();
+    return false;
+}
+
+} // namespace
+
 StoreThread::StoreThread(QObject *parent)
     : QObject(parent)
     , m_worker(new QObject)
 {
     qRegisterMetaType<OpenResult>();
     qRegisterMetaType<ExchangeResult>();
+    qRegisterMetaType<SaveState>();
     m_thread.setObjectName(u"store"_s);
     m_worker->moveToThread(&m_thread);
     m_thread.start();
@@ -769,26 +933,99 @@ StoreThread::StoreThread(QObject *parent)
 
 StoreThread::~StoreThread()
 {
-    // Queued calls run in order, so this runs after every append still waiting.
+    {
+        QMutexLocker locked(&m_lock);
+        m_closing = true;
+    }
+    m_stop = true;
+    // Queued calls run in order, so this runs after every append still queued: one
+    // more try at the store (a try waits for the write lock about a second at most),
+    // then the side file.
     QMetaObject::invokeMethod(
-        m_worker, [this] { m_store.reset(); }, Qt::BlockingQueuedConnection);
-    m_thread.quit();
-    m_thread.wait();
+        m_worker,
+        [this] {
+            drain();
+            keepWaiting();
+            m_store.reset();
+            m_thread.quit();
+        },
+        Qt::QueuedConnection);
+    if (!m_thread.wait(kClosingWaitMs)) {
+        // The store's thread is held up (a long import, a slow disk): what waits
+        // goes to the side file now, and the rest, if any, when it is done.
+        qCWarning(lcStore) << "the store is slow to close: the tries not written go to" << m_sideFile;
+        keepWaiting();
+        m_thread.wait();
+    }
     delete m_worker;
+}
+
+QString StoreThread::sideFile(const QString &storePath)
+{
+    const QFileInfo store(storePath);
+    return store.absoluteDir().filePath(store.completeBaseName() + u".unsaved.csv"_s);
 }
 
 void StoreThread::open(const QString &path)
 {
+    {
+        QMutexLocker locked(&m_lock);
+        m_sideFile = sideFile(path);
+    }
     QMetaObject::invokeMethod(
         m_worker,
         [this, path] {
             if (!m_store)
                 m_store = std::make_unique<Store>();
+            m_path = path;
             m_lastOpen = m_store->open(path);
+            if (m_lastOpen.ok && !m_lastOpen.readOnly)
+                mergeSideFile(m_lastOpen);
             QMetaObject::invokeMethod(
                 this, [this, r = m_lastOpen] { emit opened(r); }, Qt::QueuedConnection);
+            drain();
         },
         Qt::QueuedConnection);
+}
+
+void StoreThread::mergeSideFile(OpenResult &result)
+{
+    const QString side = sideFile(m_path);
+    if (!QFileInfo::exists(side))
+        return;
+    // Taken away first, so that another copy of the program that closes meanwhile
+    // makes a new one rather than adding to this.
+    const QString taken = side + u".merging-"_s + QString::number(QCoreApplication::applicationPid());
+    {
+        QMutexLocker locked(&sideFileLock());
+        QFile::remove(taken);
+        if (!QFile::rename(side, taken)) {
+            qCWarning(lcStore) << "could not take" << side;
+            return;
+        }
+    }
+    QFile file(taken);
+    std::vector<Try> tries;
+    std::vector<QList<char32_t>> unlocked;
+    const bool read = file.open(QIODevice::ReadOnly);
+    const ExchangeResult parsed = parseUnsaved(read ? file.readAll() : QByteArray(), &tries, &unlocked);
+    file.close();
+    int added = 0;
+    if (parsed.ok && m_store->merge(tries, &added, &unlocked)) {
+        QFile::remove(taken);
+        result.recovered = added;
+        return;
+    }
+    if (!parsed.ok) {
+        // Not ours to understand: kept beside, never lost.
+        qCWarning(lcStore) << side << parsed.message();
+        QMutexLocker locked(&sideFileLock());
+        QFile::rename(taken, side + u".damaged-"_s + QDateTime::currentDateTime().toString(u"yyyyMMdd-HHmmss"_s));
+        return;
+    }
+    // The store would not take them now: back to the side file, for the next start.
+    if (addToSideFile(side, tries, unlocked))
+        QFile::remove(taken);
 }
 
 OpenResult StoreThread::waitOpened()
@@ -804,8 +1041,121 @@ void StoreThread::append(const Try &t, const QList<char32_t> &unlockedNow)
     QMetaObject::invokeMethod(
         m_worker,
         [this, t, unlockedNow] {
-            if (m_store)
-                m_store->append(t, unlockedNow);
+            {
+                QMutexLocker locked(&m_lock);
+                m_waiting.push_back({++m_appended, t, unlockedNow});
+            }
+            // While a retry is planned, the store has just failed: the try waits its turn.
+            if (m_retryPlanned)
+                publish(m_state.problem);
+            else
+                drain();
+        },
+        Qt::QueuedConnection);
+}
+
+void StoreThread::drain()
+{
+    WriteProblem problem = WriteProblem::None;
+    for (;;) {
+        Waiting next;
+        {
+            QMutexLocker locked(&m_lock);
+            if (m_waiting.empty())
+                break;
+            next = m_waiting.front();
+        }
+        if (!m_store || !m_store->isOpen() || m_store->isReadOnly()) {
+            problem = m_store && m_store->isReadOnly() ? WriteProblem::ReadOnly : WriteProblem::Closed;
+            break;
+        }
+        const bool written = m_store->append(next.t, next.unlocked);
+        if (!written && Store::valid(next.t)) {
+            problem = m_store->lastProblem();
+            break;
+        }
+        if (!written)
+            qCWarning(lcStore) << "a try the log cannot hold is left out:" << problemOf(next.t);
+        QMutexLocker locked(&m_lock);
+        // The closing may have taken it to the side file meanwhile.
+        if (!m_waiting.empty() && m_waiting.front().number == next.number)
+            m_waiting.pop_front();
+    }
+    publish(problem);
+    bool closing = false;
+    bool waiting = false;
+    {
+        QMutexLocker locked(&m_lock);
+        closing = m_closing;
+        waiting = !m_waiting.empty();
+    }
+    // A store that cannot be written at all is not tried again: what waits goes to
+    // the side file at the end.
+    if (waiting && !closing && !m_retryPlanned && problem != WriteProblem::Closed && m_store &&
+        !m_store->isReadOnly()) {
+        m_retryPlanned = true;
+        QTimer::singleShot(m_retryMs, m_worker, [this] {
+            m_retryPlanned = false;
+            drain();
+        });
+    }
+}
+
+void StoreThread::publish(WriteProblem problem)
+{
+    SaveState state;
+    {
+        QMutexLocker locked(&m_lock);
+        state.waiting = int(m_waiting.size());
+        state.problem = state.waiting > 0 ? problem : WriteProblem::None;
+        if (state.waiting == m_state.waiting && state.problem == m_state.problem)
+            return;
+        m_state = state;
+    }
+    QMetaObject::invokeMethod(
+        this, [this, state] { emit saveStateChanged(state); }, Qt::QueuedConnection);
+}
+
+SaveState StoreThread::saveState() const
+{
+    QMutexLocker locked(&m_lock);
+    return m_state;
+}
+
+void StoreThread::keepWaiting()
+{
+    std::vector<Try> tries;
+    std::vector<QList<char32_t>> unlocked;
+    QString file;
+    {
+        QMutexLocker locked(&m_lock);
+        file = m_sideFile;
+        for (const Waiting &w : m_waiting) {
+            tries.push_back(w.t);
+            unlocked.push_back(w.unlocked);
+        }
+        m_waiting.clear();
+    }
+    if (tries.empty())
+        return;
+    if (file.isEmpty() || !addToSideFile(file, tries, unlocked))
+        qCCritical(lcStore) << tries.size() << "tries could be written neither to the store nor to" << file;
+}
+
+void StoreThread::setRetryInterval(int ms)
+{
+    QMetaObject::invokeMethod(
+        m_worker, [this, ms] { m_retryMs = std::max(1, ms); }, Qt::QueuedConnection);
+}
+
+void StoreThread::withStore(std::function<void(Store &)> work)
+{
+    QMetaObject::invokeMethod(
+        m_worker,
+        [this, work = std::move(work)] {
+            if (!m_store)
+                m_store = std::make_unique<Store>();
+            work(*m_store);
         },
         Qt::QueuedConnection);
 }
@@ -830,10 +1180,22 @@ void StoreThread::load(int lastCount)
             QList<QPair<char32_t, qint64>> unlocked;
             QVariantMap settings;
             if (m_store && m_store->isOpen()) {
-                last = lastCount < 0 ? m_store->tries() : m_store->lastTries(lastCount);
+                if (lastCount < 0)
+                    m_store->readInTimeOrder(
+                        [&last](const std::vector<Try> &page) { last.insert(last.end(), page.begin(), page.end()); });
+                else
+                    last = m_store->lastTries(lastCount);
                 unlocked = m_store->unlocked();
                 settings = m_store->settings();
             }
+            // Tries not written yet are the learner's all the same, and the latest.
+            QMutexLocker locked(&m_lock);
+            for (const Waiting &w : m_waiting) {
+                last.push_back(w.t);
+                for (const char32_t c : w.unlocked)
+                    unlocked.append({c, w.t.shownAt});
+            }
+            locked.unlock();
             QMetaObject::invokeMethod(
                 this, [this, last, unlocked, settings] { emit loaded(last, unlocked, settings); },
                 Qt::QueuedConnection);
@@ -841,15 +1203,23 @@ void StoreThread::load(int lastCount)
         Qt::QueuedConnection);
 }
 
-void StoreThread::readLog(std::function<void(const std::vector<Try> &)> page)
+void StoreThread::readLog(std::function<void(const std::vector<Try> &)> page, std::function<void()> done)
 {
     QMetaObject::invokeMethod(
         m_worker,
-        [this, page = std::move(page)] {
+        [this, page = std::move(page), done = std::move(done)] {
             if (m_store && m_store->isOpen())
-                m_store->readInTimeOrder(page);
-            QMetaObject::invokeMethod(
-                this, [this] { emit logRead(); }, Qt::QueuedConnection);
+                m_store->readInTimeOrder(page, 10000, &m_stop);
+            // Tries not written yet count as the learner's all the same.
+            std::vector<Try> waiting;
+            {
+                QMutexLocker locked(&m_lock);
+                for (const Waiting &w : m_waiting)
+                    waiting.push_back(w.t);
+            }
+            if (!waiting.empty())
+                page(waiting);
+            QMetaObject::invokeMethod(this, done, Qt::QueuedConnection);
         },
         Qt::QueuedConnection);
 }
@@ -885,7 +1255,8 @@ void StoreThread::importFrom(const QString &path)
         m_worker,
         [this, path] {
             Store closed;
-            const ExchangeResult r = importTries(m_store ? *m_store : closed, path);
+            const ExchangeResult r =
+                importTries(m_store ? *m_store : closed, path, QDateTime::currentMSecsSinceEpoch());
             QMetaObject::invokeMethod(
                 this, [this, r] { emit exchanged(r, true); }, Qt::QueuedConnection);
         },

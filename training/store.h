@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QMetaType>
+#include <QMutex>
 #include <QObject>
 #include <QPair>
 #include <QString>
@@ -12,18 +13,38 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include <atomic>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
+
+class QSqlQuery;
 
 namespace tutor::training {
 
 class StoreConnection;
 
+// Why the store cannot take a try now.
+enum class WriteProblem {
+    None,
+    Full,     // the disk (or the file's limit) is full
+    ReadOnly, // the file or its folder may not be written
+    Busy,     // another program holds the file's write lock
+    Closed,   // no store is open
+    Other,
+};
+
 struct OpenResult
 {
     // False when no store could be opened or made at the path: train without saving.
     bool ok = false;
+    // Open for reading only: the history is shown, tries are not written to it.
+    // readOnlyWhy says why (ReadOnly for permissions, else a newer version's file).
+    bool readOnly = false;
+    bool newer = false; // written by a newer version of this program
+    // Tries of an earlier session that could not be written then, added now.
+    int recovered = 0;
     // True when the store was made by this open, so there is nothing to load.
     bool fresh = false;
     // The file found at the path when it was not a store of ours (damaged, another
@@ -54,26 +75,38 @@ public:
     void close();
     bool isOpen() const;
 
+    bool isReadOnly() const { return m_readOnly; }
+
     // Writes the try and the characters it unlocked in one transaction. A try that
-    // reading would skip (see valid()) is refused.
+    // reading would skip (see valid()) is refused. On failure lastProblem() says why.
     bool append(const Try &t, const QList<char32_t> &unlockedNow = {});
+    WriteProblem lastProblem() const { return m_problem; }
+    // How long a write waits for another program's write lock before it fails.
+    void setBusyTimeout(int ms);
+    // Caps the file at this many pages (SQLite's max_page_count, for this connection):
+    // a full disk, for tests. Returns the cap now in force.
+    qint64 setMaxPages(qint64 pages);
     // Adds the tries not in the log yet, all in one transaction: one with the same
     // shownAt and character as a try in the log is there already, and of tries alike
     // in the list the first is taken. They go in in the order of shownAt (the list's
     // order where equal), and each character not unlocked yet is unlocked at the first
     // of them. added, when given, receives how many were written. Nothing is written
-    // when a try is not valid() or a write fails.
-    bool merge(const std::vector<Try> &tries, int *added = nullptr);
+    // when a try is not valid() or a write fails. unlockedBy, when given, holds for
+    // each try the characters it unlocked, unlocked at its time too.
+    bool merge(const std::vector<Try> &tries, int *added = nullptr,
+               const std::vector<QList<char32_t>> *unlockedBy = nullptr);
 
     // The log in order from the row after sinceId, at most limit tries (all when
     // negative). lastId, when given, receives the id of the last row read, skipped
     // rows included, to read on from.
     std::vector<Try> tries(qint64 sinceId = 0, int limit = -1, qint64 *lastId = nullptr) const;
-    // The most recent count tries, oldest first.
+    // The count tries made last (by shownAt, then the log's order), oldest first.
     std::vector<Try> lastTries(int count) const;
     // The whole log in the order of shownAt (then of the log), handed over in pages:
     // tries imported from another copy may stand in the log after later ones.
-    void readInTimeOrder(const std::function<void(const std::vector<Try> &)> &page, int pageSize = 10000) const;
+    // Stops after a page once *stop is set.
+    void readInTimeOrder(const std::function<void(const std::vector<Try> &)> &page, int pageSize = 10000,
+                         const std::atomic<bool> *stop = nullptr) const;
     // Rows in the log, unreadable ones included.
     qint64 tryCount() const;
     // Each unlocked character with the time it was unlocked, in that order.
@@ -85,23 +118,43 @@ public:
     bool setSetting(const QString &key, const QVariant &value);
     QVariantMap settings() const;
 
-    // What a stored try must be: a character that is a Unicode scalar value, keys of
-    // A-Z only, a slip that is not negative.
+    // What a stored try must be: one problemOf() finds nothing wrong with, so that
+    // every try kept can be exported and read back.
     static bool valid(const Try &t);
 
 private:
     struct Statements;
 
     bool openFile(const QString &path, OpenResult &result);
+    bool openReadOnly(const QString &path, OpenResult &result);
+    void noteFailure(const QSqlQuery &q);
 
     std::unique_ptr<StoreConnection> m_connection;
+    bool m_readOnly = false;
+    WriteProblem m_problem = WriteProblem::None;
     // Prepared on m_connection, so declared after it: they go first.
     std::unique_ptr<Statements> m_statements;
+};
+
+// How saving goes, as the window tells the learner.
+struct SaveState
+{
+    // Tries kept in memory that are not in the store yet: written as soon as the
+    // store takes them, else to the side file when the program closes.
+    int waiting = 0;
+    // Why the last write failed; None once every try is written.
+    WriteProblem problem = WriteProblem::None;
 };
 
 // The window's way to the store: the store lives on a thread of its own, so that
 // saving a try never holds up a keystroke. Calls are queued to that thread in order;
 // results come back as signals on the thread that made the StoreThread.
+//
+// No try is dropped: one the store cannot take (a full disk, a file that may not be
+// written, another program holding the write lock) waits in memory, in order, and is
+// tried again every few seconds; saveStateChanged() says so. When the StoreThread
+// goes, it gives the store about a second, then writes what still waits to the side
+// file beside the store (sideFile()), which the next open() adds to the store.
 class StoreThread final : public QObject
 {
     Q_OBJECT
@@ -109,46 +162,88 @@ class StoreThread final : public QObject
 
 public:
     explicit StoreThread(QObject *parent = nullptr);
-    // Writes what is still queued, then closes the store.
+    // Writes what is still waiting within about a second, and the rest to the side
+    // file, then closes the store.
     ~StoreThread() override;
 
+    // The file beside a store that holds the tries not yet written to it (see
+    // parseUnsaved() in exchange.h).
+    static QString sideFile(const QString &storePath);
+
+    // Opens the store, then adds to it the tries of its side file, if any.
     void open(const QString &path);
     // Blocks until the last open() is done: for tests and the command line.
     OpenResult waitOpened();
 
-    // Each try is committed in its own transaction on the store's thread.
+    // Each try is committed in its own transaction on the store's thread, with the
+    // characters it unlocked.
     void append(const Try &t, const QList<char32_t> &unlockedNow = {});
     void setSetting(const QString &key, const QVariant &value);
-    // The last lastCount tries (all when negative), the unlocked characters and the
-    // settings, by loaded().
+    // The last lastCount tries (all when negative) in the order they were made, the
+    // unlocked characters and the settings, by loaded().
     void load(int lastCount);
-    // Blocks until everything queued so far is written.
+    // Blocks until everything queued so far has been tried.
     void flush();
-    // Hands the whole log, in pages of tries in the order of their times, to `page` on the store's thread,
-    // then says logRead() here. What `page` touches belongs to the store's thread until
-    // then. Tries appended after this call are not in it.
-    void readLog(std::function<void(const std::vector<Try> &)> page);
+    // Hands the whole log, in pages of tries in the order of their times, to `page`
+    // on the store's thread, then calls `done` on this object's thread. What `page`
+    // touches belongs to the store's thread until `done`. Tries appended after this
+    // call are not in it.
+    void readLog(std::function<void(const std::vector<Try> &)> page, std::function<void()> done);
     // The whole log into a CSV file, or the tries of one added to the store (see
     // exchange.h), by exchanged().
     void exportTo(const QString &path);
     void importFrom(const QString &path);
+    // Runs `work` on the store's thread, with the store (open or not), in the order of
+    // the calls before it: for tests and benchmarks.
+    void withStore(std::function<void(Store &)> work);
+    // How often a waiting try is tried again, in ms.
+    void setRetryInterval(int ms);
+
+    SaveState saveState() const;
 
 signals:
     void opened(const tutor::training::OpenResult &result);
     void loaded(const std::vector<tutor::training::Try> &lastTries, const QList<QPair<char32_t, qint64>> &unlocked,
                 const QVariantMap &settings);
     void exchanged(const tutor::training::ExchangeResult &result, bool import);
-    void logRead();
+    // Whenever the count of waiting tries or the reason changes.
+    void saveStateChanged(const tutor::training::SaveState &state);
 
 private:
+    struct Waiting
+    {
+        quint64 number = 0;
+        Try t;
+        QList<char32_t> unlocked;
+    };
+    // On m_thread.
+    void drain();
+    void mergeSideFile(OpenResult &result);
+    void publish(WriteProblem problem);
+    // Writes what still waits to the side file, once; either thread.
+    void keepWaiting();
+
     QThread m_thread;
     // Lives on m_thread: queued calls run there.
     QObject *m_worker = nullptr;
     // Touched only on m_thread.
     std::unique_ptr<Store> m_store;
     OpenResult m_lastOpen;
+    QString m_path;
+    bool m_retryPlanned = false;
+    int m_retryMs = 3000;
+    quint64 m_appended = 0;
+    std::atomic<bool> m_stop{false};
+
+    // Shared by both threads, under m_lock.
+    mutable QMutex m_lock;
+    std::deque<Waiting> m_waiting;
+    QString m_sideFile;
+    SaveState m_state;
+    bool m_closing = false;
 };
 
 } // namespace tutor::training
 
 Q_DECLARE_METATYPE(tutor::training::OpenResult)
+Q_DECLARE_METATYPE(tutor::training::SaveState)

@@ -116,7 +116,6 @@ void Trainer::unlock(char32_t character)
         return;
     m_unlockedOrder.push_back(character);
     m_newlyUnlocked << character;
-    m_sessionUnlocked.push_back(character);
 }
 
 void Trainer::unlockWhereReady()
@@ -232,7 +231,8 @@ void Trainer::showNext()
     m_gaps.clear();
     m_judgement = {};
     m_wrong = false;
-    m_shownAt = m_lastKeyAt = m_clock.now();
+    m_shownAt = m_clock.now();
+    m_lastKeyAt = m_clock.elapsed();
 }
 
 Trainer::Step Trainer::press(QChar key)
@@ -243,7 +243,7 @@ Trainer::Step Trainer::press(QChar key)
         step.judgement = m_judgement;
         return step;
     }
-    const qint64 now = m_clock.now();
+    const qint64 now = m_clock.elapsed();
     m_keys += key;
     m_gaps << int(std::clamp<qint64>(now - m_lastKeyAt, 0, std::numeric_limits<int>::max()));
     m_lastKeyAt = now;
@@ -275,8 +275,13 @@ Trainer::Step Trainer::press(QChar key)
     t.keys = m_keys;
     t.gaps = m_gaps;
     t.right = !m_wrong;
-    t.slip = m_judgement.slip;
+    // A wrong try always names its slip, so that the log can tell it from a right one.
+    t.slip = m_wrong && m_judgement.slip == Slip::None ? Slip::Other : m_wrong ? m_judgement.slip : Slip::None;
     t.focus = m_focus.id;
+    // New to the learner: never tried before, in the whole log where it is known.
+    const bool firstTry = m_reviews ? m_reviews->memoryOf(t.character) == nullptr : m_byCard.count(t.character) == 0;
+    if (firstTry && std::find(m_sessionNew.begin(), m_sessionNew.end(), t.character) == m_sessionNew.end())
+        m_sessionNew.push_back(t.character);
     record(t);
     m_session.push_back(t);
     unlockWhereReady();
@@ -306,14 +311,19 @@ void Trainer::record(const Try &t)
 void Trainer::beginSession()
 {
     m_session.clear();
-    m_sessionUnlocked.clear();
+    m_sessionNew.clear();
 }
 
 Summary Trainer::sessionSummary() const
 {
     Summary s = summaryOf(m_session);
-    s.unlocked = QList<char32_t>(m_sessionUnlocked.begin(), m_sessionUnlocked.end());
+    s.unlocked = QList<char32_t>(m_sessionNew.begin(), m_sessionNew.end());
     return s;
+}
+
+QString Trainer::retyped() const
+{
+    return m_wrong ? m_keys.mid(m_wrongAt + 1) : m_keys;
 }
 
 Summary Trainer::summaryOf(const std::vector<Try> &tries) const

@@ -78,6 +78,8 @@ public:
     const Card *current() const { return m_current; }
     // The keys typed at the current character so far.
     const QString &typed() const { return m_keys; }
+    // The keys of the code being typed now: after a wrong key, those typed after it.
+    QString retyped() const;
     // The judgement of the first keys, once they are wrong or right.
     const Judgement &judgement() const { return m_judgement; }
 
@@ -139,7 +141,7 @@ private:
     qsizetype m_wrongAt = 0; // where in the keys the first wrong one stands
 
     std::vector<Try> m_session;
-    std::vector<char32_t> m_sessionUnlocked;
+    std::vector<char32_t> m_sessionNew; // tried for the first time in the session
 };
 
 } // namespace tutor::training

@@ -33,12 +33,26 @@ struct Try
     // Whether the first keys typed were a code the input methods accept.
     bool right = false;
     Slip slip = Slip::None;
-    // What was being drilled: empty for the tutor's own order, else "key:K",
-    // "group:red" or "chart:K".
+    // What was being drilled: empty for the tutor's own order, else "key:K" or
+    // "chart:K" (K a key A to Z) or "group:" and the name of a colour group as the
+    // lessons give it ("group:青色"; see kGroupNames).
     QString focus;
 
     int recall() const { return gaps.isEmpty() ? 0 : gaps.front(); }
     friend bool operator==(const Try &, const Try &) = default;
 };
+
+// The colour groups' names, as the lessons give them and a focus on a group carries.
+inline constexpr const char16_t *kGroupNames[] = {u"青色", u"黃色", u"紫色", u"紅色", u"粉紅色", u"灰色"};
+
+// Whether a focus is one of those a try can carry (see Try::focus).
+bool validFocus(const QString &focus);
+
+// What is wrong with a try for the learner's log, or an empty string: a try the
+// store keeps is one its CSV can carry, and back. Times from the year 0000 to 9999,
+// a character that is a Unicode scalar value, keys of A-Z only and at least one, a
+// gap for each key and none negative, a slip the log knows that agrees with right,
+// and a focus validFocus() takes.
+QString problemOf(const Try &t);
 
 } // namespace tutor::training
