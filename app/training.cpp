@@ -120,9 +120,11 @@ bool Training::ours(const QWidget *w) const
 
 bool Training::eventFilter(QObject *watched, QEvent *event)
 {
+    // A press on the exercise stays there (the view takes every press); one on the
+    // window's own background is no control of the tutor's.
     if (m_active && event->type() == QEvent::MouseButtonPress && watched->isWidgetType()) {
         auto *w = static_cast<QWidget *>(watched);
-        if ((w == &m_window || m_window.isAncestorOf(w)) && !ours(w))
+        if (m_window.isAncestorOf(w) && !ours(w))
             leave();
     }
     return false;
@@ -147,10 +149,15 @@ void Training::openStore()
     m_store = new StoreThread(this);
     connect(m_store, &StoreThread::opened, this, [this](const OpenResult &result) {
         m_notice = result.message;
+        m_readOnly = result.readOnly;
+        if (result.recovered > 0)
+            m_notice = QString(m_notice + u" 上次未能存入的 %1 次練習已補上。"_s.arg(result.recovered)).trimmed();
         m_store->load(kTriesRestored);
     });
     connect(m_store, &StoreThread::loaded, this, &Training::restore);
+    connect(m_store, &StoreThread::saveStateChanged, this, &Training::saveStateChanged);
     connect(m_store, &StoreThread::exchanged, this, [this](const ExchangeResult &r, bool import) {
+        m_exchanging = false;
         if (!r.ok)
             m_notice = r.message();
         else if (import)
@@ -168,18 +175,6 @@ void Training::openStore()
         render();
         emit exchanged(r, import);
     });
-    connect(m_store, &StoreThread::logRead, this, [this] {
-        m_progress = std::move(m_reading);
-        for (const Try &t : std::exchange(m_whileReading, {}))
-            m_progress->add(t);
-        m_logRead = true;
-        m_figures.reset();
-        model().setReviews(&m_progress->reviews());
-        m_due = int(model().due().size());
-        placeButton();
-        emit progressReady();
-        render();
-    });
     m_store->open(Store::defaultPath());
 }
 
@@ -187,13 +182,57 @@ void Training::readLog()
 {
     m_logRead = false;
     m_whileReading.clear();
-    // Filled on the store's thread, handed over by logRead.
+    // Filled on the store's thread and handed over with the read that filled it; an
+    // earlier read still under way (an import began another) is dropped.
+    const quint64 read = ++m_reads;
     auto reading = std::make_shared<Progress>(Deck::builtIn());
-    m_reading = reading;
-    m_store->readLog([reading](const std::vector<Try> &page) {
-        for (const Try &t : page)
-            reading->add(t);
-    });
+    m_store->readLog(
+        [reading](const std::vector<Try> &page) {
+            for (const Try &t : page)
+                reading->add(t);
+        },
+        [this, read, reading] {
+            if (read != m_reads)
+                return;
+            m_progress = reading;
+            for (const Try &t : std::exchange(m_whileReading, {}))
+                m_progress->add(t);
+            m_logRead = true;
+            m_figures.reset();
+            model().setReviews(&m_progress->reviews());
+            countLearning();
+            placeButton();
+            emit progressReady();
+            render();
+        });
+}
+
+void Training::countLearning()
+{
+    if (m_logRead)
+        m_learning = learning(m_progress->reviews(), int(model().unlocked().size()), m_clock.now());
+}
+
+void Training::saveStateChanged(const SaveState &state)
+{
+    if (state.waiting == 0) {
+        m_saveNotice.clear();
+    } else {
+        QString why;
+        switch (state.problem) {
+        case WriteProblem::Full: why = u"磁碟已滿"_s; break;
+        case WriteProblem::ReadOnly: why = m_readOnly ? u"紀錄檔只供閱讀"_s : u"紀錄檔不能寫入"_s; break;
+        case WriteProblem::Busy: why = u"紀錄檔正被另一個程式佔用"_s; break;
+        default: why = u"紀錄檔未能寫入"_s; break;
+        }
+        m_saveNotice = u"%1：%2 次練習未存入紀錄檔，已先記下，可以寫入時自動補上。"_s.arg(why).arg(state.waiting);
+    }
+    render();
+}
+
+QString Training::notice() const
+{
+    return m_saveNotice.isEmpty() ? m_notice : m_saveNotice;
 }
 
 int Training::dueToday() const
@@ -338,7 +377,7 @@ void Training::beginSession()
 {
     m_summary = false;
     m_sessionTries = 0;
-    m_sessionStart = m_clock.now();
+    m_sessionStart = m_clock.elapsed();
     model().beginSession();
     const auto index =
         std::find_if(m_focuses.begin(), m_focuses.end(), [&](const Focus &f) { return f.id == model().focus().id; }) -
@@ -354,13 +393,13 @@ void Training::next()
     m_frames.mark(std::nullopt);
     m_frames.frame(std::nullopt, std::nullopt);
     m_view->showChart({});
-    const bool over = m_sessionTries >= kSessionTries || m_clock.now() - m_sessionStart >= kSessionLength;
+    const bool over = m_sessionTries >= kSessionTries || m_clock.elapsed() - m_sessionStart >= kSessionLength;
     if (m_sessionTries > 0 && over)
         m_summary = true;
     else
         model().showNext();
     // Counted once a character, not at every key the exercise is drawn again for.
-    m_due = int(model().due().size());
+    countLearning();
     render();
 }
 
@@ -423,7 +462,8 @@ void Training::chooseTarget(int index)
 
 void Training::showProgress(bool shown)
 {
-    if (!m_active || !m_loaded || shown == progressShown())
+    // Asked for before the history is read, it shows once it is.
+    if (!m_active || shown == progressShown())
         return;
     if (shown) {
         m_page = m_lastPage;
@@ -436,7 +476,7 @@ void Training::showProgress(bool shown)
     }
     m_lastPage = m_page;
     m_page = -1;
-    if (m_summary)
+    if (m_summary || !m_loaded)
         render();
     else
         next();
@@ -462,7 +502,7 @@ void Training::chooseGoal(int index)
 
 void Training::askFile(bool import)
 {
-    if (!m_store)
+    if (!m_store || m_exchanging)
         return;
     const QString suggested =
         QDir::home().filePath(u"brevik-練習紀錄-%1.csv"_s.arg(QDate::currentDate().toString(Qt::ISODate)));
@@ -477,16 +517,26 @@ void Training::askFile(bool import)
     import ? importFrom(path) : exportTo(path);
 }
 
-void Training::exportTo(const QString &path)
+bool Training::exportTo(const QString &path)
 {
-    if (m_store)
-        m_store->exportTo(path);
+    if (!m_store || m_exchanging)
+        return false;
+    m_exchanging = true;
+    m_notice = u"正在匯出練習紀錄……"_s;
+    render();
+    m_store->exportTo(path);
+    return true;
 }
 
-void Training::importFrom(const QString &path)
+bool Training::importFrom(const QString &path)
 {
-    if (m_store)
-        m_store->importFrom(path);
+    if (!m_store || m_exchanging)
+        return false;
+    m_exchanging = true;
+    m_notice = u"正在匯入練習紀錄……"_s;
+    render();
+    m_store->importFrom(path);
+    return true;
 }
 
 std::shared_ptr<const ProgressFigures> Training::figures()
@@ -506,9 +556,9 @@ void Training::render()
     if (!m_view)
         return;
     TrainingScreen s;
-    s.notice = m_notice;
+    s.notice = notice();
+    s.exchanging = m_exchanging;
     const Trainer &t = model();
-    const std::size_t learnt = t.unlocked().size();
     if (!m_loaded || (progressShown() && !m_logRead)) {
         s.kind = TrainingScreen::Kind::Loading;
     } else if (progressShown()) {
@@ -544,9 +594,9 @@ void Training::render()
         else
             s.lines << u"未有新字：最近的字要準確九成五、回想中位在 %1 秒內。"_s.arg(seconds(t.rules().targetRecall));
         if (!sum.missedKeys.isEmpty() && sum.accuracy() < 0.9)
-            s.next =
-                u"下一步：在左下的「練習範圍」揀「速成碼有 %1（%2）的字」，專練這個鍵。"_s.arg(sum.missedKeys.front())
-                    .arg(assets::quickRadical(sum.missedKeys.front()));
+            s.next = u"下一步：在左下現在寫着「%1」的選單揀「速成碼有 %2（%3）的字」，專練這個鍵。"_s
+                         .arg(m_view->focusChooser().currentText(), sum.missedKeys.front())
+                         .arg(assets::quickRadical(sum.missedKeys.front()));
         else if (sum.medianRecall > t.rules().targetRecall)
             s.next = u"下一步：再練一節，把 %1 練快一點。"_s.arg(charactersOf(sum.slow.mid(0, 3)));
         else
@@ -558,7 +608,8 @@ void Training::render()
         s.reading = c->cantonese;
         if (c->grade >= 1 && c->grade <= 6)
             s.reading += u"　小"_s + grades[c->grade - 1];
-        s.typed = t.typed();
+        // After a slip the code is typed again from its first box.
+        s.typed = t.retyped();
         const Judgement &j = t.judgement();
         s.wrong = j.state == Judgement::State::Wrong;
         if (s.wrong) {
@@ -575,15 +626,21 @@ void Training::render()
     } else {
         s.kind = TrainingScreen::Kind::Summary;
         s.title = u"這個範圍沒有字"_s;
-        s.next = u"在左下的「練習範圍」揀另一個。"_s;
+        s.next = u"在左下現在寫着「%1」的選單揀另一個範圍。"_s.arg(m_view->focusChooser().currentText());
     }
     if (m_loaded) {
         const Summary now = t.sessionSummary();
-        s.status = u"已學 %1 字　本節 %2 次"_s.arg(learnt).arg(now.tries);
-        if (m_due > 0)
-            s.status = u"已學 %1 字　待溫 %2　本節 %3 次"_s.arg(learnt).arg(m_due).arg(now.tries);
+        QStringList parts;
+        // What is learnt and due is known once the whole log is read.
+        if (m_logRead) {
+            parts << u"已學 %1 字"_s.arg(m_learning.learnt);
+            if (m_learning.due > 0)
+                parts << u"待溫 %1"_s.arg(m_learning.due);
+        }
+        parts << u"本節 %1 次"_s.arg(now.tries);
         if (now.tries > 0)
-            s.status += u"　準確 %1%"_s.arg(qRound(now.accuracy() * 100));
+            parts << u"準確 %1%"_s.arg(qRound(now.accuracy() * 100));
+        s.status = parts.join(u"　"_s);
     }
     m_view->present(s);
 }

@@ -70,11 +70,17 @@ public:
     void showProgress(bool shown);
     bool progressShown() const { return m_page >= 0; }
     // The log's export and import, as the window's buttons do them after the file
-    // is chosen; the result comes by exchanged().
-    void exportTo(const QString &path);
-    void importFrom(const QString &path);
-    // Waits until every try so far is in the store.
+    // is chosen; the result comes by exchanged(). One at a time: while one runs,
+    // another is refused (false).
+    bool exportTo(const QString &path);
+    bool importFrom(const QString &path);
+    bool exchanging() const { return m_exchanging; }
+    // The sentence about the store the exercise shows, if any.
+    QString notice() const;
+    // Waits until every try so far has been offered to the store.
     void flush();
+    // The store's thread, once the window has opened it: for tests.
+    training::StoreThread *store() const { return m_store; }
 
 signals:
     // The learner's history is read and training can begin.
@@ -102,6 +108,8 @@ private:
     void render();
     void placeButton();
     void readLog();
+    void saveStateChanged(const training::SaveState &state);
+    void countLearning();
     void turnPage(int step);
     void chooseGoal(int index);
     void askFile(bool import);
@@ -119,17 +127,20 @@ private:
     std::unique_ptr<training::Trainer> m_trainer;
     training::StoreThread *m_store = nullptr;
     bool m_loaded = false;
-    QString m_notice;
+    QString m_notice;     // what the open or the last export or import said
+    QString m_saveNotice; // while tries wait to be written
+    bool m_readOnly = false;
+    bool m_exchanging = false;
 
     // Made from the whole log on the store's thread, then kept up to date here.
     std::shared_ptr<training::Progress> m_progress;
-    std::shared_ptr<training::Progress> m_reading;
     bool m_logRead = false;
+    quint64 m_reads = 0;                       // the log reads begun: only the last one's result is taken
     std::vector<training::Try> m_whileReading; // tries made while the log was read
     std::shared_ptr<const ProgressFigures> m_figures;
     std::tuple<qint64, qint64, int, int> m_figuresOf{-1, 0, 0, 0}; // tries, day, unlocked, goal
-    int m_due = 0;   // the focus's characters due today, as the status line shows them
-    int m_page = -1; // the progress's page on show; -1 for none
+    training::Learning m_learning; // as the status line shows it, worked out once a character
+    int m_page = -1;               // the progress's page on show; -1 for none
     int m_lastPage = 0;
     int m_goal = 50;
 

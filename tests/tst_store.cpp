@@ -11,6 +11,10 @@
 #include <memory>
 #include <numeric>
 
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
 using namespace Qt::StringLiterals;
 using namespace tutor::training;
 
@@ -751,6 +755,61 @@ private slots:
             QVERIFY(
                 describeUnlocked(unlocked).contains(u"U+65e5 at %1"_s.arg(tries[std::size_t(unlockingTry)].shownAt)));
         }
+    }
+
+    void readOnlyStoreIsShown_data()
+    {
+        QTest::addColumn<bool>("fileReadOnly");
+        QTest::addColumn<bool>("folderReadOnly");
+        QTest::newRow("a file the learner may not write") << true << false;
+        QTest::newRow("a folder the learner may not write in") << false << true;
+    }
+
+    // Run as a user that is not root (ctest does so through setpriv when it is root):
+    // a store that may be read but not written is shown as it is, never set aside.
+    void readOnlyStoreIsShown()
+    {
+#ifndef Q_OS_UNIX
+        QSKIP("needs Unix permissions");
+#else
+        if (geteuid() == 0)
+            QSKIP("root may write anything: run as another user (ctest does)");
+        QFETCH(bool, fileReadOnly);
+        QFETCH(bool, folderReadOnly);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(u"data"_s));
+        const QString folder = dir.filePath(u"data"_s);
+        const QString path = folder + u"/progress.sqlite"_s;
+        QVERIFY(writeStore(path, 50));
+        const QByteArray before = contents(path);
+        if (fileReadOnly)
+            QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        if (folderReadOnly)
+            QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+        {
+            StoreThread thread;
+            thread.open(path);
+            const OpenResult r = thread.waitOpened();
+            QVERIFY2(r.ok, qPrintable(r.message));
+            QVERIFY(r.readOnly);
+            QVERIFY(!r.newer);
+            QVERIFY(r.setAsideAs.isEmpty());
+            QVERIFY(r.message.contains(u"不能寫入"_s));
+            QSignalSpy loaded(&thread, &StoreThread::loaded);
+            thread.load(-1);
+            QVERIFY(loaded.wait());
+            QCOMPARE(loaded.at(0).at(0).value<std::vector<Try>>().size(), std::size_t(50));
+            thread.append(numbered(60));
+            thread.flush();
+            QCOMPARE(thread.saveState().waiting, 1);
+            QCOMPARE(thread.saveState().problem, WriteProblem::ReadOnly);
+        }
+        QVERIFY(contents(path) == before);
+        QCOMPARE(QDir(folder).entryList({u"progress.sqlite.*"_s}), QStringList());
+        // Where the folder may be written, the try waits beside the store.
+        QCOMPARE(QFileInfo::exists(StoreThread::sideFile(path)), !folderReadOnly);
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+#endif
     }
 };
 

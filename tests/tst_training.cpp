@@ -74,6 +74,12 @@ Look lookOf(Form1 &window)
     return l;
 }
 
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
 bool waitReady(Training &training)
 {
     return training.loaded() || QSignalSpy(&training, &Training::ready).wait(10000);
@@ -256,6 +262,8 @@ private slots:
         const training::Card second = *training.trainer().current();
         const QChar wrong = wrongKeyFor(second);
         QTest::keyClick(view, qtKeyOf(wrong));
+        // The code is typed again from its first box.
+        QCOMPARE(view->screen().typed, QString());
         QCOMPARE(frames.marked(), nth(Ctl::A, wrong.unicode() - u'A'));
         QCOMPARE(frames.first(), nth(Ctl::A, second.code.front().unicode() - u'A'));
         if (second.code.size() > 1)
@@ -264,7 +272,10 @@ private slots:
         QCOMPARE(view->screen().code, second.code);
         QVERIFY(view->accessibleDescription().contains(second.code));
         QCOMPARE(training.trainer().current()->character, second.character);
-        for (const QChar k : second.code)
+        QTest::keyClick(view, qtKeyOf(second.code.front()));
+        if (second.code.size() > 1)
+            QCOMPARE(view->screen().typed, second.code.left(1));
+        for (const QChar k : second.code.mid(1))
             QTest::keyClick(view, qtKeyOf(k));
         QVERIFY(training.trainer().current()->character != second.character);
         QVERIFY(!frames.first() && !frames.marked());
@@ -312,6 +323,63 @@ private slots:
         QTest::keyClick(view, Qt::Key_Space);
         QCOMPARE(view->screen().kind, TrainingScreen::Kind::Exercise);
         QVERIFY(view->screen().status.contains(u"本節 0 次"_s));
+    }
+
+    // A session of slips points to the chooser by what it reads on the screen.
+    void theSummaryNamesTheChooserAsItReads()
+    {
+        auto window = openWindow();
+        Training &training = window->training();
+        QVERIFY(waitReady(training));
+        training.enter();
+        TrainingView *view = training.view();
+        for (int i = 0; i < 50; ++i) {
+            const training::Card card = *training.trainer().current();
+            QTest::keyClick(view, qtKeyOf(wrongKeyFor(card)));
+            for (const QChar k : card.code)
+                QTest::keyClick(view, qtKeyOf(k));
+        }
+        QCOMPARE(view->screen().kind, TrainingScreen::Kind::Summary);
+        QVERIFY2(view->screen().next.contains(u"「%1」"_s.arg(view->focusChooser().currentText())),
+                 qPrintable(view->screen().next));
+        QTest::keyClick(view, Qt::Key_Space);
+    }
+
+    void aClickOnTheExerciseKeepsTheTry_data()
+    {
+        QTest::addColumn<QPointF>("at"); // in the exercise, as parts of its width and height
+        QTest::newRow("the big character") << QPointF(0.2, 0.45);
+        QTest::newRow("a code box") << QPointF(0.55, 0.2);
+        QTest::newRow("an empty area") << QPointF(0.9, 0.5);
+    }
+
+    // A learner clicks a window to bring it forward: the exercise stays, and so does
+    // the try under way.
+    void aClickOnTheExerciseKeepsTheTry()
+    {
+        QFETCH(QPointF, at);
+        auto window = openWindow();
+        Training &training = window->training();
+        QVERIFY(waitReady(training));
+        training.enter();
+        TrainingView *view = training.view();
+        // A code of two letters, to click between them.
+        for (int i = 0; i < 30 && training.trainer().current()->code.size() < 2; ++i)
+            QTest::keyClick(view, qtKeyOf(training.trainer().current()->code.front()));
+        const training::Card now = *training.trainer().current();
+        QCOMPARE(now.code.size(), 2);
+        QTest::keyClick(view, qtKeyOf(now.code.front()));
+        const QPoint point(int(view->width() * at.x()), int(view->height() * at.y()));
+        QWidget *target = window->childAt(view->mapTo(window.get(), point));
+        QVERIFY(target == view || view->isAncestorOf(target));
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(view, point));
+        QVERIFY(training.active());
+        QVERIFY(view->isVisible());
+        QCOMPARE(training.trainer().typed(), now.code.left(1));
+        QVERIFY(view->hasFocus());
+        for (const QChar k : now.code.mid(1))
+            QTest::keyClick(view, qtKeyOf(k));
+        QVERIFY(view->screen().previous.contains(now.text()));
     }
 
     // Drilling one chart: a part typed on its shape's key is that slip, and F1 shows
@@ -494,6 +562,99 @@ private slots:
         QVERIFY(!r.ok);
         QVERIFY2(r.message().startsWith(dir.filePath(u"bad.csv"_s) + u":2: "_s), qPrintable(r.message()));
         QCOMPARE(training.progress()->tries(), before + 1);
+    }
+
+    // An import while another runs is refused, and an import right after another
+    // (whose log read is still under way) hands the progress over once, whole.
+    void importsOneAtATime()
+    {
+        auto window = openWindow();
+        Training &training = window->training();
+        QVERIFY(waitReady(training));
+        QVERIFY(training.progress() || QSignalSpy(&training, &Training::progressReady).wait(10000));
+        training.enter();
+        QTest::keyClick(training.view(), Qt::Key_F2);
+        const qint64 before = training.progress()->tries();
+        QTemporaryDir dir;
+        const QByteArray header = "shown_at,character,keys,gaps,right,slip,focus\n";
+        QByteArray a = header, b = header;
+        for (int i = 0; i < 300; ++i) {
+            a += "2024-03-0" + QByteArray::number(1 + i % 9) + "T10:00:" + QByteArray::number(10 + i % 50) + "." +
+                 QByteArray::number(100 + i) + "Z,\xE6\x97\xA5,A,900,1,0,\n";
+            b += "2024-04-0" + QByteArray::number(1 + i % 9) + "T10:00:" + QByteArray::number(10 + i % 50) + "." +
+                 QByteArray::number(100 + i) + "Z,\xE6\x9C\x88,B,700,1,0,\n";
+        }
+        QVERIFY(writeFile(dir.filePath(u"a.csv"_s), a));
+        QVERIFY(writeFile(dir.filePath(u"b.csv"_s), b));
+        QSignalSpy exchanged(&training, &Training::exchanged);
+        QSignalSpy ready(&training, &Training::progressReady);
+        QVERIFY(training.importFrom(dir.filePath(u"a.csv"_s)));
+        QVERIFY(training.exchanging());
+        QVERIFY(training.view()->screen().exchanging);
+        QVERIFY(!training.importFrom(dir.filePath(u"b.csv"_s)));
+        QVERIFY(!training.exportTo(dir.filePath(u"out.csv"_s)));
+        QVERIFY(exchanged.wait(10000));
+        QVERIFY(!training.exchanging());
+        QVERIFY(training.importFrom(dir.filePath(u"b.csv"_s)));
+        QVERIFY(exchanged.wait(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(training.progress() && training.progress()->tries() == before + 600, 10000);
+        QCOMPARE(exchanged.size(), 2);
+        QCOMPARE(exchanged.at(0).at(0).value<training::ExchangeResult>().added, 300);
+        QCOMPARE(exchanged.at(1).at(0).value<training::ExchangeResult>().added, 300);
+        QTRY_COMPARE(training.view()->screen().kind, TrainingScreen::Kind::Progress);
+        QTRY_VERIFY(training.progress() && training.progress()->tries() == before + 600);
+        // The older tries are not the last ones: the restore took the latest.
+        training::Store store;
+        QVERIFY(store.open(training::Store::defaultPath()).ok);
+        const std::vector<training::Try> last = store.lastTries(1);
+        QVERIFY(!last.empty());
+        QVERIFY(last.back().shownAt > QDateTime(QDate(2024, 5, 1), QTime(0, 0)).toMSecsSinceEpoch() || before == 0);
+    }
+
+    // F2 as training begins, before the learner's history is read, opens the
+    // progress once it is.
+    void progressAskedWhileTheLogLoads()
+    {
+        auto window = openWindow();
+        Training &training = window->training();
+        training.enter();
+        QVERIFY(training.active());
+        QTest::keyClick(training.view(), Qt::Key_F2);
+        QTRY_COMPARE_WITH_TIMEOUT(training.view()->screen().kind, TrainingScreen::Kind::Progress, 10000);
+    }
+
+    // With the disk full, tries wait and the exercise says so; every one arrives
+    // once there is room again, and the figures count each once.
+    void aFullDiskLosesNothing()
+    {
+        auto window = openWindow();
+        Training &training = window->training();
+        QVERIFY(waitReady(training));
+        QVERIFY(training.progress() || QSignalSpy(&training, &Training::progressReady).wait(10000));
+        const qint64 before = training.progress()->tries();
+        training.store()->setRetryInterval(20);
+        training.store()->withStore([](training::Store &store) { store.setMaxPages(1); });
+        training.enter();
+        TrainingView *view = training.view();
+        int typed = 0;
+        for (; typed < 200 && view->screen().notice.isEmpty(); ++typed) {
+            if (view->screen().kind == TrainingScreen::Kind::Summary)
+                QTest::keyClick(view, Qt::Key_Space);
+            for (const QChar k : training.trainer().current()->code)
+                QTest::keyClick(view, qtKeyOf(k));
+            training.flush();
+            QCoreApplication::processEvents();
+        }
+        QVERIFY2(view->screen().notice.contains(u"磁碟已滿"_s), qPrintable(view->screen().notice));
+        QCOMPARE(training.progress()->tries(), before + typed);
+        QVERIFY2(view->screen().status.contains(u"已學 %1 字"_s.arg(training.progress()->reviews().met())),
+                 qPrintable(view->screen().status));
+        training.store()->withStore([](training::Store &store) { store.setMaxPages(1 << 30); });
+        QTRY_VERIFY_WITH_TIMEOUT(view->screen().notice.isEmpty(), 10000);
+        training.flush();
+        training::Store store;
+        QVERIFY(store.open(training::Store::defaultPath()).ok);
+        QCOMPARE(store.tryCount(), before + typed);
     }
 };
 
