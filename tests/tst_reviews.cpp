@@ -36,7 +36,12 @@ class TestReviews : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QCOMPARE(Reviews::dayOf(kDay0 + 23 * kHour), Reviews::dayOf(kDay0)); }
+    void initTestCase()
+    {
+        // UTC's days, but where New York's are asked for.
+        if (qgetenv("TZ") != "America/New_York")
+            QCOMPARE(Reviews::dayOf(kDay0 + 23 * kHour), Reviews::dayOf(kDay0));
+    }
 
     // Tries of one-letter (1) and two-letter (2) codes, in order, the last graded.
     void grades_data()
@@ -90,6 +95,32 @@ private slots:
         QTest::newRow("two hours, over midnight") << kDay0 + 23 * kHour << kDay0 + 25 * kHour << 1;
         QTest::newRow("a week") << kDay0 + 9 * kHour << kDay0 + 7 * kDay + 20 * kHour << 7;
         QTest::newRow("the clock set back a day") << kDay0 + 30 * kHour << kDay0 + 2 * kHour << 0;
+    }
+
+    // New York's days, across its changes of clock; ctest runs this function again
+    // with TZ=America/New_York.
+    void memoryWhereClocksChange_data()
+    {
+        QTest::addColumn<qint64>("first");
+        QTest::addColumn<qint64>("second");
+        QTest::addColumn<int>("elapsed");
+        const auto at = [](const char *utc) {
+            return QDateTime::fromString(QString::fromLatin1(utc), Qt::ISODate).toMSecsSinceEpoch();
+        };
+        // 23:59 EDT on 8 March, then 00:01 EDT on 9 March.
+        QTest::newRow("over the first midnight of summer time")
+            << at("2026-03-09T03:59:00Z") << at("2026-03-09T04:01:00Z") << 1;
+        // 00:30 EDT and 23:30 EST of the 25 hours of 1 November.
+        QTest::newRow("the long day summer time ends") << at("2026-11-01T04:30:00Z") << at("2026-11-02T04:30:00Z") << 0;
+        // 23:30 EDT on 31 October, then 23:30 EST on 1 November.
+        QTest::newRow("a day apart across the change") << at("2026-11-01T03:30:00Z") << at("2026-11-02T04:30:00Z") << 1;
+    }
+
+    void memoryWhereClocksChange()
+    {
+        if (qgetenv("TZ") != "America/New_York")
+            QSKIP("run with TZ=America/New_York");
+        memoryByCalendarDays();
     }
 
     void memoryByCalendarDays()

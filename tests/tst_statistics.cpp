@@ -87,6 +87,33 @@ private slots:
                                        << u"2026-12-01 1 1 40.0 1500; 2026-12-02 1 1 120.0 500"_s;
     }
 
+    // New York's days: 8 March 2026 has 23 hours, 1 November 25. ctest runs this
+    // function again with TZ=America/New_York.
+    void byDayWhereClocksChange_data()
+    {
+        QTest::addColumn<QStringList>("log");
+        QTest::addColumn<QString>("days");
+        QTest::newRow("summer time begins") << QStringList{u"日 A 1500 2026-03-08T04:59:00Z"_s, // 23:59 EST, 7 March
+                                                           u"日 A 1500 2026-03-08T05:00:30Z"_s, // 00:00 EST, 8 March
+                                                           u"日 A 1500 2026-03-09T03:59:00Z"_s, // 23:59 EDT, 8 March
+                                                           u"日 A 1500 2026-03-09T04:00:30Z"_s} // 00:00 EDT, 9 March
+                                            << u"2026-03-07 1 1 40.0 1500; 2026-03-08 2 2 40.0 1500; "
+                                               u"2026-03-09 1 1 40.0 1500"_s;
+        QTest::newRow("summer time ends") << QStringList{u"日 A 1500 2026-11-01T03:59:00Z"_s, // 23:59 EDT, 31 October
+                                                         u"日 A 1500 2026-11-01T04:30:00Z"_s, // 00:30 EDT, 1 November
+                                                         u"日 A 1500 2026-11-02T04:59:00Z"_s, // 23:59 EST, 1 November
+                                                         u"日 A 1500 2026-11-02T05:00:30Z"_s} // 00:00 EST, 2 November
+                                          << u"2026-10-31 1 1 40.0 1500; 2026-11-01 2 2 40.0 1500; "
+                                             u"2026-11-02 1 1 40.0 1500"_s;
+    }
+
+    void byDayWhereClocksChange()
+    {
+        if (qgetenv("TZ") != "America/New_York")
+            QSKIP("run with TZ=America/New_York");
+        byDay();
+    }
+
     void byDay()
     {
         QFETCH(QStringList, log);
