@@ -1,6 +1,7 @@
 // The learner's store: what goes in comes out, a file that is not ours is set aside
 // untouched, and neither a kill nor a second writer loses a committed try.
 
+#include "exchange.h"
 #include "store.h"
 #include "tryfixtures.h"
 
@@ -389,6 +390,12 @@ private slots:
         QTest::newRow("slip below 0") << tries << row(t, 0x65E5, u"A"_s, u"12"_s, 0, -1);
         QTest::newRow("time as text") << tries << row(u"yesterday"_s, 0x65E5, u"A"_s, u"12"_s, 1, 0);
         QTest::newRow("time as real") << tries << row(1.5, 0x65E5, u"A"_s, u"12"_s, 1, 0);
+        // Rows the log's CSV could not carry.
+        QTest::newRow("no keys") << tries << row(t, 0x65E5, u""_s, u""_s, 1, 0);
+        QTest::newRow("fewer gaps than keys") << tries << row(t, 0x65E5, u"AB"_s, u"12"_s, 1, 0);
+        QTest::newRow("wrong without a slip") << tries << row(t, 0x65E5, u"A"_s, u"12"_s, 0, 0);
+        QTest::newRow("a focus never written")
+            << tries << QVariantList{t, 0x65E5, u"A"_s, u"12"_s, 1, 0, u"colour:blue"_s};
         const QString unlocked = u"INSERT INTO unlocked (character, at) VALUES (?, ?)"_s;
         QTest::newRow("unlocked past Unicode") << unlocked << QVariantList{0x110000, t};
         QTest::newRow("unlocked at no time") << unlocked << QVariantList{0x660E, u"soon"_s};
@@ -419,6 +426,10 @@ private slots:
                 paged.push_back(t);
         }
         QCOMPARE(describe(paged), describe({numbered(0), numbered(1)}));
+        // Nor does the export fail for it.
+        const ExchangeResult exported = exportTries(store, dir.filePath(u"log.csv"_s));
+        QVERIFY2(exported.ok, qPrintable(exported.message()));
+        QCOMPARE(exported.tries, 2);
         // Nor does a new store refuse the file for it.
         Store again;
         const OpenResult r = again.open(path);
