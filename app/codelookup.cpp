@@ -73,14 +73,18 @@ std::optional<CodeShown> codeOf(char32_t character)
     const std::optional<assets::CangjieCode> code = assets::cangjieCode(character);
     if (!code)
         return std::nullopt;
-    const QString quick = code->quick();
+    // Where the input methods (Cangjie 5) take another code than the dictionary's,
+    // theirs is the one that gives the character when typed: it is framed and named
+    // first, the dictionary's after it as the older one.
+    const QString dictionary = code->quick();
+    const QString theirs = training::Deck::inputMethodCode(character);
+    const QString quick = theirs.isEmpty() ? dictionary : theirs;
     QString line = QString::fromUcs4(&character, 1) + u' ' + quick + u' ' + assets::quickRadicals(quick);
-    // Where the input methods (Cangjie 5) take another code than the dictionary's.
-    if (const QString theirs = training::Deck::inputMethodCode(character); !theirs.isEmpty())
-        line += u" · 輸入法作 "_s + theirs + u' ' + assets::quickRadicals(theirs);
+    if (!theirs.isEmpty())
+        line += u" · 舊字典作 "_s + dictionary + u' ' + assets::quickRadicals(dictionary);
 
-    // The charts that teach the dictionary's code, then those that teach another,
-    // each other code with its charts.
+    // The charts that teach the code framed, then those that teach another, each
+    // other code with its charts.
     QStringList agree;
     std::vector<std::pair<QString, QStringList>> differ;
     for (const assets::ChartMention &m : assets::chartMentions(character)) {

@@ -15,10 +15,12 @@ namespace tutor {
 // characters of the document, however long the text.
 std::optional<char32_t> characterAtCursor(const QTextCursor &cursor);
 
-// A character's Quick code as the dictionary gives it, and the line that names it:
-// the character, its code letters, their radicals and the conversion charts that
-// show it, with the code a chart teaches where it teaches another one:
+// A character's Quick code as the input methods take it, and the line that names it:
+// the character, its code letters, their radicals, the dictionary's code where it is
+// another, and the conversion charts that show it, with the code a chart teaches
+// where it teaches another one:
 //   "速 YL 卜中"
+//   "怎 OP 人心 · 舊字典作 HP 竹心"
 //   "井 TT 廿廿 · 轉換表 E K"
 //   "彎 VN 女弓 · 轉換表 C E H X 作 FN"
 //   "口 R 口 · 轉換表 K；K 另一寫法作 BM"

@@ -3,6 +3,7 @@
 #include "store.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -14,10 +15,18 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr const char *kUsage = "usage: brevik                 opens the tutor's window\n"
-                               "       brevik --export FILE    writes the learner's tries to a CSV file\n"
-                               "       brevik --import FILE    adds the tries of a CSV file to the learner's\n"
-                               "       brevik --help           shows this text\n";
+// Said in the manual page's words too (packaging/brevik.1): change both together.
+constexpr const char *kUsage = "usage: brevik [--export FILE | --import FILE | --help]\n"
+                               "\n"
+                               "Brevik is a typing tutor for the Quick (Sucheng) codes of Traditional Chinese.\n"
+                               "Started without an option, it opens its window. With one of the options below,\n"
+                               "given as its first argument, it opens no window and needs no display.\n"
+                               "\n"
+                               "  --export FILE  Writes every try in the learner's store to FILE as CSV.\n"
+                               "  --import FILE  Adds the tries of FILE, a CSV file written by --export, to the\n"
+                               "                 learner's store, leaving out those already there. A file that\n"
+                               "                 cannot be read or has anything wrong in it changes nothing.\n"
+                               "  --help, -h     Shows this text.\n";
 
 bool isCommand(const char *argument)
 {
@@ -54,17 +63,25 @@ int runCommand(int argc, char *argv[])
     const bool import = command == u"--import";
     using namespace tutor::training;
     const QString path = Store::defaultPath();
+    const auto sayImported = [&file](int added, int tries) {
+        say(stdout, u"已從 %1 匯入 %2 個練習（檔案中共 %3 個）"_s.arg(file).arg(added).arg(tries));
+    };
+    // One moment for the check below and the import, which refuses a try more than a
+    // day after it: both judge the file alike.
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
     if (import) {
-        // A bad file is told before the store is opened, so that it makes none.
-        QFile in(file);
+        // A file that cannot be read or is wrong is told before the store is opened,
+        // so that it makes none.
         std::vector<Try> tries;
-        if (in.open(QIODevice::ReadOnly)) {
-            ExchangeResult checked = parseTries(in.readAll(), &tries);
-            if (!checked.ok) {
-                checked.file = file;
-                say(stderr, checked.message());
-                return 1;
-            }
+        const ExchangeResult checked = readTries(file, &tries, now);
+        if (!checked.ok) {
+            say(stderr, checked.message());
+            return 1;
+        }
+        // Nor does a file of the column names alone, which has nothing to add.
+        if (tries.empty() && !QFileInfo::exists(path)) {
+            sayImported(0, 0);
+            return 0;
         }
     }
     Store store;
@@ -78,13 +95,13 @@ int runCommand(int argc, char *argv[])
         if (!opened.ok || (!import && !opened.setAsideAs.isEmpty()))
             return 1;
     }
-    const ExchangeResult r = import ? importTries(store, file) : exportTries(store, file);
+    const ExchangeResult r = import ? importTries(store, file, now) : exportTries(store, file);
     if (!r.ok) {
         say(stderr, r.message());
         return 1;
     }
     if (import)
-        say(stdout, u"已從 %1 匯入 %2 個練習（檔案中共 %3 個）"_s.arg(file).arg(r.added).arg(r.tries));
+        sayImported(r.added, r.tries);
     else
         say(stdout, u"已把 %1 個練習匯出到 %2"_s.arg(r.tries).arg(file));
     return 0;

@@ -19,8 +19,8 @@ using namespace tutor::training::testing;
 namespace {
 
 // What a file must carry, in the order the tries were made: a time before 1970, a
-// character beyond U+FFFF, wrong tries, a focus, and a character and a focus that
-// need quotes.
+// character beyond U+FFFF, wrong tries, each kind of focus, and a character that
+// needs quotes.
 const std::vector<Try> &fixture()
 {
     static const std::vector<Try> tries{
@@ -30,7 +30,7 @@ const std::vector<Try> &fixture()
          .gaps = {0, 2147483647},
          .right = false,
          .slip = Slip::Other,
-         .focus = u"group:\"red\", and\nmore"_s},
+         .focus = u"group:紅色"_s},
         {.shownAt = 1'797'188'585'123,
          .character = U'日',
          .keys = u"A"_s,
@@ -52,7 +52,7 @@ const std::vector<Try> &fixture()
          .right = false,
          .slip = Slip::Neighbour,
          .focus = u"key:Z"_s},
-        {.shownAt = 1'835'395'200'000,
+        {.shownAt = 1'797'188'700'000,
          .character = U'好',
          .keys = u"VND"_s,
          .gaps = {900, 250, 130},
@@ -65,11 +65,11 @@ const std::vector<Try> &fixture()
 
 // The fixture's file, written out by hand.
 const QByteArray kFixtureFile = "shown_at,character,keys,gaps,right,slip,focus\n"
-                                "1969-12-31T23:59:59.999Z,明,AB,0 2147483647,0,6,\"group:\"\"red\"\", and\nmore\"\n"
+                                "1969-12-31T23:59:59.999Z,明,AB,0 2147483647,0,6,group:紅色\n"
                                 "2026-12-13T19:03:05.123Z,日,A,812,1,0,\n"
                                 "2026-12-13T19:03:09.323Z,\xF0\xA0\x80\x80,MBMN,2100 301 180 95,0,1,chart:K\n"
                                 "2026-12-13T19:03:15.000Z,\"\"\"\",ZX,700 90,0,5,key:Z\n"
-                                "2028-02-29T00:00:00.000Z,好,VND,900 250 130,1,0,key:V\n";
+                                "2026-12-13T19:05:00.000Z,好,VND,900 250 130,1,0,key:V\n";
 
 // The i-th of a run of tries, a second apart, at three characters in turn; from
 // 100 on, the try i - 100 at the same moment and character, typed otherwise.
@@ -364,6 +364,11 @@ private slots:
         QTest::newRow("slip past 64 bits")
             << third("2026-12-13T19:03:05.123Z,日,A,812,0,99999999999999999999,\n") << 3 << u"slip"_s;
         QTest::newRow("right with a slip") << third(with(5, "3")) << 3 << u"right 與 slip 不符"_s;
+        // A try from the future would never be due again.
+        QTest::newRow("dated 2099") << third(with(0, "2099-01-01T00:00:00.000Z")) << 3 << u"時鐘"_s;
+        QTest::newRow("a focus the program never writes") << third(with(6, "colour:blue")) << 3 << u"focus"_s;
+        QTest::newRow("a group by another name") << third(with(6, "group:red")) << 3 << u"focus"_s;
+        QTest::newRow("a key in lower case") << third(with(6, "key:a")) << 3 << u"focus"_s;
         QTest::newRow("wrong without one") << third(with(4, "0")) << 3 << u"right 與 slip 不符"_s;
         QTest::newRow("a field short") << third(kGoodRow.left(kGoodRow.lastIndexOf(',')) + '\n') << 3 << u"欄目數目"_s;
         QTest::newRow("a field over") << third(kGoodRow.chopped(1) + ",x\n") << 3 << u"欄目數目"_s;
@@ -376,8 +381,8 @@ private slots:
             << kHeader.chopped(1) + "\r\n" + kGoodRow.chopped(1) + "\r\n" + kGoodRow.chopped(1) + "\r\n" +
                    with(3, "x").chopped(1) + "\r\n"
             << 4 << u"gaps"_s;
-        QTest::newRow("after a quoted field of three lines")
-            << kHeader + with(6, "\"a\nb\nc\"") + with(3, "x") << 5 << u"gaps"_s;
+        QTest::newRow("a quoted field of three lines, then a wrong one")
+            << kHeader + with(6, "\"key:A\"") + with(1, "\"\n\n\"") + with(3, "x") << 3 << u"character"_s;
     }
 
     // Nothing of a wrong file is read, and the store stays as it was.
@@ -387,7 +392,8 @@ private slots:
         QFETCH(int, line);
         QFETCH(QString, says);
         std::vector<Try> read{fixture()[0]};
-        const ExchangeResult parsed = parseTries(bytes, &read);
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        const ExchangeResult parsed = parseTries(bytes, &read, now + 86'400'000);
         QVERIFY(!parsed.ok);
         QVERIFY(read.empty());
         QCOMPARE(parsed.line, line);
@@ -402,7 +408,7 @@ private slots:
         QVERIFY(store.open(path).ok);
         const QStringList tries = describe(store.tries());
         const QStringList unlocked = describeUnlocked(store.unlocked());
-        const ExchangeResult r = importTries(store, file);
+        const ExchangeResult r = importTries(store, file, now);
         QVERIFY(!r.ok);
         QCOMPARE(r.added, 0);
         QCOMPARE(r.message(),
@@ -432,7 +438,7 @@ private slots:
     void unwritable_data()
     {
         QTest::addColumn<Try>("odd");
-        // Tries the store takes but the trainer never makes.
+        // Tries the trainer never makes.
         Try t = fixture()[1];
         t.keys.clear();
         t.gaps.clear();
@@ -446,24 +452,27 @@ private slots:
         t = fixture()[1];
         t.shownAt = 253'402'300'800'000;
         QTest::newRow("in the year 10000") << t;
+        t = fixture()[1];
+        t.focus = u"group:red"_s;
+        QTest::newRow("a focus never written") << t;
     }
 
-    // Every file written can be read back: a try that could not be is not written,
-    // and the file already there stays.
+    // Every file written can be read back, and every try the store keeps can be
+    // written: a try that could not be is neither written nor kept.
     void unwritable()
     {
         QFETCH(Try, odd);
-        QTemporaryDir dir;
-        const QString path = dir.filePath(u"progress.sqlite"_s);
-        const QString file = dir.filePath(u"log.csv"_s);
-        QVERIFY(fill(path, {fixture()[0], odd, fixture()[2]}));
-        QVERIFY(write(file, kFixtureFile));
-        Store store;
-        QVERIFY(store.open(path).ok);
-        const ExchangeResult r = exportTries(store, file);
+        QByteArray bytes;
+        const ExchangeResult r = writeTries({fixture()[0], odd, fixture()[2]}, &bytes);
         QVERIFY(!r.ok);
-        QVERIFY2(r.message().startsWith(file + u": 第 2 個練習"_s), qPrintable(r.message()));
-        QCOMPARE(contents(file), kFixtureFile);
+        QVERIFY(bytes.isEmpty());
+        QVERIFY2(r.message().startsWith(u"第 2 個練習"_s), qPrintable(r.message()));
+        QTemporaryDir dir;
+        Store store;
+        QVERIFY(store.open(dir.filePath(u"progress.sqlite"_s)).ok);
+        QVERIFY(!store.append(odd));
+        QVERIFY(!store.merge({fixture()[0], odd}));
+        QCOMPARE(store.tryCount(), qint64(0));
     }
 
     void storeThread()
@@ -564,6 +573,124 @@ private slots:
         run = brevik({u"--help"_s}, home, dir.path());
         QCOMPARE(run.code, 0);
         QVERIFY(run.out.contains("--export") && run.out.contains("--import"));
+    }
+
+    // An import that adds nothing makes no store where there was none, nor its
+    // folder: the learner's data folder stays as it was.
+    void importMakesNoStore_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("stands"); // what stands at the file's name: nothing, a folder or a file
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QByteArray>("said"); // how standard error begins; on success, standard output
+
+        const QStringList missing{u"--import"_s, u"missing.csv"_s};
+        QTest::newRow("no such file") << missing << u"nothing"_s << QByteArray() << 1 << QByteArray("missing.csv: ");
+        QTest::newRow("a folder") << QStringList{u"--import"_s, u"folder.csv"_s} << u"folder"_s << QByteArray() << 1
+                                  << QByteArray("folder.csv: ");
+        QTest::newRow("an empty file") << QStringList{u"--import"_s, u"empty.csv"_s} << u"file"_s << QByteArray("") << 1
+                                       << QByteArray("empty.csv: ");
+        QTest::newRow("a wrong line") << QStringList{u"--import"_s, u"bad.csv"_s} << u"file"_s
+                                      << kHeader + kGoodRow + "2026-12-13T19:03:06.000Z,月,B,x,1,0,\n"
+                                      << 1 << QByteArray("bad.csv:3: ");
+        QTest::newRow("no file named") << QStringList{u"--import"_s} << u"nothing"_s << QByteArray() << 1
+                                       << QByteArray("brevik: --import ");
+        QTest::newRow("the column names alone") << QStringList{u"--import"_s, u"names.csv"_s} << u"file"_s << kHeader
+                                                << 0 << u"已從 names.csv 匯入 0 個練習（檔案中共 0 個）\n"_s.toUtf8();
+    }
+
+    void importMakesNoStore()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, stands);
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, code);
+        QFETCH(QByteArray, said);
+        QTemporaryDir dir;
+        const QString home = dir.filePath(u"home"_s);
+        const QString name = args.value(1);
+        if (stands == u"folder")
+            QVERIFY(QDir(dir.path()).mkdir(name));
+        else if (stands == u"file")
+            QVERIFY(write(dir.filePath(name), bytes));
+
+        const Run run = brevik(args, home, dir.path());
+        QCOMPARE(run.code, code);
+        if (code == 0) {
+            QCOMPARE(run.out, said);
+            QCOMPARE(run.err, QByteArray());
+        } else {
+            QVERIFY2(run.err.startsWith(said), run.err.constData());
+            QCOMPARE(run.out, QByteArray());
+        }
+        QVERIFY2(!QFileInfo::exists(home), qPrintable(home + u" was made"_s));
+    }
+
+    // --help says what the program is and what each option does in whole sentences,
+    // and names the options the manual page describes.
+    void help_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::newRow("--help") << u"--help"_s;
+        QTest::newRow("-h") << u"-h"_s;
+    }
+
+    void help()
+    {
+        QFETCH(QString, option);
+        QTemporaryDir dir;
+        const Run run = brevik({option}, dir.filePath(u"home"_s), dir.path());
+        QCOMPARE(run.code, 0);
+        QCOMPARE(run.err, QByteArray());
+        const QStringList lines = QString::fromUtf8(run.out).split(u'\n');
+        QVERIFY2(lines.front().startsWith(u"usage: brevik "_s), qPrintable(lines.front()));
+        QCOMPARE(lines.back(), QString());
+
+        // After the usage, paragraphs of text and the options, each option's
+        // description beside it and on the lines under it; every one ends a sentence.
+        static const QRegularExpression optionLine(u"^  (-\\S+(?: \\S+)?(?:, -\\S+)*)  +(\\S.*)$"_s);
+        QStringList paragraphs{QString()};
+        QStringList options;
+        int column = 0;
+        for (const QString &line : lines.mid(1)) {
+            const QRegularExpressionMatch m = optionLine.match(line);
+            if (line.isEmpty()) {
+                paragraphs << QString();
+                column = 0;
+            } else if (m.hasMatch()) {
+                for (const QString &named : m.captured(1).split(u", "_s))
+                    options << named.section(u' ', 0, 0);
+                column = int(m.capturedStart(2));
+                paragraphs << m.captured(2);
+            } else {
+                if (column > 0)
+                    QVERIFY2(line.size() > column && line.left(column).trimmed().isEmpty() && line.at(column) != u' ',
+                             qPrintable(u"not under the description above: "_s + line));
+                paragraphs.last() = QString(paragraphs.last() + u' ' + line.trimmed()).trimmed();
+            }
+        }
+        paragraphs.removeAll(QString());
+        QVERIFY(paragraphs.size() >= 2);
+        for (const QString &p : paragraphs)
+            QVERIFY2(p.front().isUpper() && p.endsWith(u'.'), qPrintable(u"not a whole sentence: "_s + p));
+
+        // The options of the manual page: the tag after each .TP in OPTIONS.
+        QFile manual(QFINDTESTDATA("../packaging/brevik.1"));
+        QVERIFY(manual.open(QIODevice::ReadOnly | QIODevice::Text));
+        QStringList described;
+        bool inOptions = false;
+        bool tag = false;
+        static const QRegularExpression optionName(u"\\\\-(?:\\\\-)?[a-z]+"_s);
+        for (const QString &line : QString::fromUtf8(manual.readAll()).split(u'\n')) {
+            if (line.startsWith(u".SH"_s))
+                inOptions = line == u".SH OPTIONS"_s;
+            if (inOptions && tag)
+                for (const QRegularExpressionMatch &m : optionName.globalMatch(line))
+                    described << m.captured().remove(u'\\');
+            tag = inOptions && line == u".TP"_s;
+        }
+        QCOMPARE(options, described);
     }
 };
 

@@ -1,11 +1,13 @@
 // The code of the character in the practice box: the table built into the program
-// against the dictionary, and what the window shows for a text and a cursor: the
-// frames over the keys, as the screen shows them, the line in the box, what a
-// screen reader reads, and that a click on a framed key is a click on the key.
-// Run once of each kind of start.
+// against the dictionary, the code framed against the one the trainer teaches, and
+// what the window shows for a text and a cursor: the frames over the keys, as the
+// screen shows them, the line in the box, what a screen reader reads, and that a
+// click on a framed key is a click on the key. Run once of each kind of start.
 
 #include "application.h"
+#include "codelookup.h"
 #include "codes.h"
+#include "deck.h"
 #include "form1.h"
 #include "keyframes.h"
 #include "offscreen.h"
@@ -94,6 +96,30 @@ private slots:
         QCOMPARE(assets::cangjieCode(U'日')->quick(), u"A"_s);
     }
 
+    // The code framed is the one the trainer teaches, for every character it trains
+    // that the dictionary knows; 440 characters in all take another code in the
+    // input methods than in the dictionary.
+    void codeIsTheOneTaught()
+    {
+        int differ = 0;
+        for (const training::Card &card : training::Deck::builtIn().cards()) {
+            const std::optional<CodeShown> shown = codeOf(card.character);
+            QCOMPARE(shown.has_value(), !card.dictionary.isEmpty());
+            if (!shown)
+                continue;
+            if (shown->quick != card.code)
+                QFAIL(qPrintable(card.text() + u": the lookup gives "_s + shown->quick + u", the trainer teaches "_s +
+                                 card.code));
+            QCOMPARE(shown->line.contains(u"舊字典作 "_s + card.dictionaryQuick() + u' '),
+                     !card.dictionaryQuick().isEmpty());
+        }
+        for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+            const std::optional<CodeShown> shown = codeOf(c);
+            differ += shown && shown->quick != assets::cangjieCode(c)->quick();
+        }
+        QCOMPARE(differ, 440);
+    }
+
     void framesAndLine_data()
     {
         QTest::addColumn<QString>("text");
@@ -105,9 +131,14 @@ private slots:
         QTest::newRow("one-letter code") << u"日"_s << -1 << -1 << u"A"_s << u"日 A 日 · 轉換表 B"_s;
         QTest::newRow("two-letter code") << u"我們速"_s << -1 << -1 << u"YL"_s << u"速 YL 卜中"_s;
         QTest::newRow("one key, both codes") << u"井"_s << -1 << -1 << u"TT"_s << u"井 TT 廿廿 · 轉換表 E K"_s;
-        // The dictionary's code framed, the input methods' named beside it.
-        QTest::newRow("the input methods take another code")
-            << u"怎"_s << -1 << -1 << u"HP"_s << u"怎 HP 竹心 · 輸入法作 OP 人心"_s;
+        // Where the input methods take another code, theirs is framed: typed, it gives
+        // the character. The dictionary's is named after it.
+        QTest::newRow("input methods: OP, dictionary: HP")
+            << u"怎"_s << -1 << -1 << u"OP"_s << u"怎 OP 人心 · 舊字典作 HP 竹心"_s;
+        QTest::newRow("input methods: MR, dictionary: HR")
+            << u"吞"_s << -1 << -1 << u"MR"_s << u"吞 MR 一口 · 舊字典作 HR 竹口"_s;
+        QTest::newRow("input methods: UE, dictionary and chart: NE")
+            << u"函"_s << -1 << -1 << u"UE"_s << u"函 UE 山水 · 舊字典作 NE 弓水 · 轉換表 F 作 NE"_s;
         QTest::newRow("beyond the basic plane") << u"𠀅"_s << -1 << -1 << u"YO"_s << u"𠀅 YO 卜人"_s;
         QTest::newRow("a chart teaches another code")
             << u"彎"_s << -1 << -1 << u"VN"_s << u"彎 VN 女弓 · 轉換表 C E H X 作 FN"_s;

@@ -183,8 +183,9 @@ const QList<Ctl> &frontToBack()
     return order;
 }
 
-// The Quick code of every character that has one: the first and last letters of
-// its Cangjie code in the dictionary.
+// The Quick code of every character that has one: the input methods' where they
+// take another than the dictionary, else the first and last letters of its Cangjie
+// code in the dictionary.
 const QHash<char32_t, QString> &quickCodes()
 {
     static const QHash<char32_t, QString> codes = [] {
@@ -194,9 +195,13 @@ const QHash<char32_t, QString> &quickCodes()
             qFatal("the dictionary's Cangjie codes are missing");
         for (const QByteArray &line : file.readAll().split('\n')) {
             const QList<QByteArray> f = line.split('\t');
-            if (f.size() == 3 && f[1] == "kCangjie")
-                out.insert(char32_t(f[0].mid(2).toUInt(nullptr, 16)),
-                           QString::fromLatin1(f[2].left(1) + (f[2].size() > 1 ? f[2].right(1) : QByteArray())));
+            if (f.size() != 3 || f[1] != "kCangjie")
+                continue;
+            const char32_t c = char32_t(f[0].mid(2).toUInt(nullptr, 16));
+            const QString theirs = tutor::training::Deck::inputMethodCode(c);
+            out.insert(c, !theirs.isEmpty()
+                              ? theirs
+                              : QString::fromLatin1(f[2].left(1) + (f[2].size() > 1 ? f[2].right(1) : QByteArray())));
         }
         return out;
     }();

@@ -631,24 +631,27 @@ ExchangeResult exportTries(const Store &store, const QString &path)
     return r;
 }
 
+ExchangeResult readTries(const QString &path, std::vector<Try> *out, qint64 now)
+{
+    out->clear();
+    QFile file(path);
+    QByteArray bytes;
+    if (file.open(QIODevice::ReadOnly))
+        bytes = file.readAll();
+    if (!file.isOpen() || file.error() != QFileDevice::NoError) {
+        ExchangeResult r = failure(0, u"未能讀取檔案：%1"_s.arg(file.errorString()));
+        r.file = path;
+        return r;
+    }
+    ExchangeResult r = parseTries(bytes, out, now + kMsPerDay);
+    r.file = path;
+    return r;
+}
+
 ExchangeResult importTries(Store &store, const QString &path, qint64 now)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ExchangeResult r = failure(0, u"未能讀取檔案：%1"_s.arg(file.errorString()));
-        r.file = path;
-        return r;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        ExchangeResult r = failure(0, u"未能讀取檔案：%1"_s.arg(file.errorString()));
-        r.file = path;
-        return r;
-    }
-    file.close();
     std::vector<Try> tries;
-    ExchangeResult r = parseTries(bytes, &tries, now + kMsPerDay);
-    r.file = path;
+    ExchangeResult r = readTries(path, &tries, now);
     if (!r.ok)
         return r;
     if (!store.isOpen() || store.isReadOnly()) {

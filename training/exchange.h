@@ -96,6 +96,10 @@ ExchangeResult writeUnsaved(const std::vector<Try> &tries, const std::vector<QLi
 // all of it is written. A store that is not open has no tries: the column names alone.
 ExchangeResult exportTries(const Store &store, const QString &path);
 
+// The tries of a file, read whole and checked as an import checks them (none more
+// than a day after `now`, ms since the epoch); a file that cannot be read is said so.
+ExchangeResult readTries(const QString &path, std::vector<Try> *out, qint64 now);
+
 // Reads the whole file, then adds its tries to the store in one transaction (see
 // Store::merge()). A wrong file, a try more than a day after `now` (ms since the
 // epoch), or a write that fails, leaves the store as it was.
