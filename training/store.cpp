@@ -882,6 +882,8 @@ namespace {
 // What the program's closing waits for the store's thread, before what is still
 // waiting goes to the side file from here.
 constexpr unsigned long kClosingWaitMs = 1200;
+// What the last try at the store waits for its write lock as the program closes.
+constexpr int kClosingBusyMs = 300;
 
 QMutex &sideFileLock()
 {
@@ -944,7 +946,13 @@ StoreThread::~StoreThread()
     QMetaObject::invokeMethod(
         m_worker,
         [this] {
-            drain();
+            // A store that has just failed is not waited for again: what waits goes
+            // straight to the side file.
+            if (saveState().problem == WriteProblem::None) {
+                if (m_store)
+                    m_store->setBusyTimeout(kClosingBusyMs);
+                drain();
+            }
             keepWaiting();
             m_store.reset();
             m_thread.quit();
