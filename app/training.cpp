@@ -225,7 +225,10 @@ void Training::saveStateChanged(const SaveState &state)
         case WriteProblem::Busy: why = u"紀錄檔正被另一個程式佔用"_s; break;
         default: why = u"紀錄檔未能寫入"_s; break;
         }
-        m_saveNotice = u"%1：%2 次練習未存入紀錄檔，已先記下，可以寫入時自動補上。"_s.arg(why).arg(state.waiting);
+        // A store open for reading only is not tried again this session.
+        m_saveNotice = m_readOnly
+                           ? u"%1：%2 次練習未存入紀錄檔，關閉時會另存在它旁邊。"_s.arg(why).arg(state.waiting)
+                           : u"%1：%2 次練習未存入紀錄檔，已先記下，可以寫入時自動補上。"_s.arg(why).arg(state.waiting);
     }
     render();
 }
