@@ -34,6 +34,21 @@ const QColor kYellow(0xF0, 0xE4, 0x42);
 const char kRows[3][11] = {"QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
 const double kRowIndent[3] = {0, 0.3, 0.8};
 
+// The painter, and the list the texts drawn go to where the caller keeps one.
+struct Canvas
+{
+    QPainter &p;
+    QList<DrawnText> *texts;
+
+    void text(const QRectF &box, int flags, const QString &s) const
+    {
+        QRectF drawn;
+        p.drawText(box, flags, s, &drawn);
+        if (texts)
+            texts->append({s, p.transform().mapRect(drawn)});
+    }
+};
+
 QString seconds(int ms)
 {
     return QString::number(ms / 1000.0, 'f', 1);
@@ -71,27 +86,30 @@ QColor inkOn(const QColor &ground)
     return luminance > 0.45 ? Qt::black : Qt::white;
 }
 
-void title(QPainter &p, ProgressPage page, const QSizeF &size)
+void title(const Canvas &c, ProgressPage page, const QSizeF &size)
 {
+    QPainter &p = c.p;
     p.setPen(kText);
     p.setFont(chinese(17, true));
-    p.drawText(QRectF(16, 4, size.width() - 140, 26), Qt::AlignLeft | Qt::AlignVCenter, progressTitle(page));
+    c.text(QRectF(16, 4, size.width() - 140, 26), Qt::AlignLeft | Qt::AlignVCenter, progressTitle(page));
 }
 
-void nothingYet(QPainter &p, const QSizeF &size, const QString &what)
+void nothingYet(const Canvas &c, const QSizeF &size, const QString &what)
 {
+    QPainter &p = c.p;
     p.setPen(kQuiet);
     p.setFont(chinese(15));
-    p.drawText(QRectF(16, 40, size.width() - 32, size.height() - 50), Qt::AlignCenter | Qt::TextWordWrap, what);
+    c.text(QRectF(16, 40, size.width() - 32, size.height() - 50), Qt::AlignCenter | Qt::TextWordWrap, what);
 }
 
 // A swatch and its label, from the right; returns the left edge it reached.
-qreal legend(QPainter &p, qreal right, qreal y, const QColor &colour, bool line, const QString &label)
+qreal legend(const Canvas &c, qreal right, qreal y, const QColor &colour, bool line, const QString &label)
 {
+    QPainter &p = c.p;
     p.setFont(chinese(12));
     const qreal w = QFontMetricsF(p.font()).horizontalAdvance(label);
     p.setPen(kText);
-    p.drawText(QRectF(right - w, y, w + 1, 16), Qt::AlignLeft | Qt::AlignVCenter, label);
+    c.text(QRectF(right - w, y, w + 1, 16), Qt::AlignLeft | Qt::AlignVCenter, label);
     const QRectF swatch(right - w - 20, y + 4, 14, 8);
     if (line) {
         p.setPen(QPen(colour, 2.5));
@@ -114,16 +132,17 @@ double niceCeiling(double x)
     return std::ceil(x / 100) * 100;
 }
 
-void drawSpeed(QPainter &p, const ProgressFigures &f, const QSizeF &size)
+void drawSpeed(const Canvas &c, const ProgressFigures &f, const QSizeF &size)
 {
+    QPainter &p = c.p;
     if (f.days.empty()) {
-        nothingYet(p, size, u"練習過後，這裏會畫出每日每分鐘打對多少個碼、準確率和回想時間。"_s);
+        nothingYet(c, size, u"練習過後，這裏會畫出每日每分鐘打對多少個碼、準確率和回想時間。"_s);
         return;
     }
     qreal x = size.width() - 16;
-    x = legend(p, x, 30, kGreen, true, u"回想中位（秒）"_s);
-    x = legend(p, x, 30, kOrange, true, u"準確率"_s);
-    legend(p, x, 30, kSky, false, u"每分鐘碼數"_s);
+    x = legend(c, x, 30, kGreen, true, u"回想中位（秒）"_s);
+    x = legend(c, x, 30, kOrange, true, u"準確率"_s);
+    legend(c, x, 30, kSky, false, u"每分鐘碼數"_s);
 
     const qreal left = 44;
     const qreal right = size.width() - 44;
@@ -144,42 +163,60 @@ void drawSpeed(QPainter &p, const ProgressFigures &f, const QSizeF &size)
     for (const auto &d : f.days)
         if (d.tries > 0)
             leastAccurate = std::min(leastAccurate, d.accuracy);
-    // Accuracy from a fifth below the least day's, in steps of 5 % where it can.
+    // Accuracy from the fifth (0, 20, 40 or 60 %) at least 5 % below the least accurate day's.
     const double accuracyFloor = std::clamp(std::floor((leastAccurate - 0.05) * 5) / 5, 0.0, 0.6);
     const double cpmTop = niceCeiling(std::max(fastest, 1.0));
     const double recallTop = std::max(1.0, std::ceil(slowest / 1000.0));
 
+    // Each series on the axis its figures are written on: the axis's low end on its
+    // box's bottom line, its high end on the top line, its gridlines between.
+    struct Axis
+    {
+        QRectF box;
+        double low;
+        double high;
+        qreal yOf(double value) const
+        {
+            return box.bottom() - box.height() * std::clamp((value - low) / (high - low), 0.0, 1.0);
+        }
+        double at(int line, int lines) const { return low + (high - low) * line / lines; }
+    };
+    const Axis cpm{top, 0, cpmTop};
+    const Axis accuracy{top, accuracyFloor, 1};
+    const Axis recall{bottom, 0, recallTop};
+
     // The grid and the axes' figures: codes a minute on the left, accuracy on the right.
     p.setFont(sans(10));
     for (int i = 0; i <= 4; ++i) {
-        const qreal y = top.bottom() - top.height() * i / 4;
+        const qreal y = cpm.yOf(cpm.at(i, 4));
         p.setPen(QPen(kGrid, 1));
         p.drawLine(QPointF(left, y), QPointF(right, y));
         p.setPen(kSky);
-        p.drawText(QRectF(0, y - 8, left - 6, 16), Qt::AlignRight | Qt::AlignVCenter,
-                   QString::number(cpmTop * i / 4, 'g', 3));
+        c.text(QRectF(0, y - 8, left - 6, 16), Qt::AlignRight | Qt::AlignVCenter,
+               QString::number(cpm.at(i, 4), 'g', 3));
+        const qreal ya = accuracy.yOf(accuracy.at(i, 4));
         p.setPen(kOrange);
-        p.drawText(QRectF(right + 6, y - 8, 40, 16), Qt::AlignLeft | Qt::AlignVCenter,
-                   percent(accuracyFloor + (1 - accuracyFloor) * i / 4));
+        c.text(QRectF(right + 6, ya - 8, 40, 16), Qt::AlignLeft | Qt::AlignVCenter, percent(accuracy.at(i, 4)));
     }
     for (int i = 0; i <= 2; ++i) {
-        const qreal y = bottom.bottom() - bottom.height() * i / 2;
+        const qreal y = recall.yOf(recall.at(i, 2));
         p.setPen(QPen(kGrid, 1));
         p.drawLine(QPointF(left, y), QPointF(right, y));
         p.setPen(kGreen);
-        p.drawText(QRectF(0, y - 8, left - 6, 16), Qt::AlignRight | Qt::AlignVCenter,
-                   QString::number(recallTop * i / 2, 'g', 3) + u's');
+        c.text(QRectF(0, y - 8, left - 6, 16), Qt::AlignRight | Qt::AlignVCenter,
+               QString::number(recall.at(i, 2), 'g', 3) + u's');
     }
 
     const qreal barWidth = std::clamp(step * 0.7, 1.5, 18.0);
     for (const auto &d : f.days) {
         if (d.tries == 0)
             continue;
-        const qreal h = top.height() * d.codesPerMinute / cpmTop;
-        p.fillRect(QRectF(xOf(d.day) - barWidth / 2, top.bottom() - h, barWidth, h), kSky);
+        const qreal y = cpm.yOf(d.codesPerMinute);
+        p.fillRect(QRectF(xOf(d.day) - barWidth / 2, y, barWidth, top.bottom() - y), kSky);
     }
     // Lines join days of practice next to each other; a day alone is a dot.
-    auto series = [&](const QRectF &box, const QColor &colour, auto value, double top) {
+    auto series = [&](const Axis &axis, const QColor &colour, auto value) {
+        auto at = [&](const ProgressFigures::DayPoint &d) { return QPointF(xOf(d.day), axis.yOf(value(d))); };
         p.setPen(QPen(colour, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         const ProgressFigures::DayPoint *last = nullptr;
         for (const auto &d : f.days) {
@@ -187,39 +224,35 @@ void drawSpeed(QPainter &p, const ProgressFigures &f, const QSizeF &size)
                 last = nullptr;
                 continue;
             }
-            const QPointF at(xOf(d.day), box.bottom() - box.height() * std::min(1.0, value(d) / top));
             if (last)
-                p.drawLine(QPointF(xOf(last->day), box.bottom() - box.height() * std::min(1.0, value(*last) / top)),
-                           at);
+                p.drawLine(at(*last), at(d));
             last = &d;
         }
         p.setPen(Qt::NoPen);
         p.setBrush(colour);
         for (const auto &d : f.days)
             if (d.tries > 0 && (f.days.size() < 40))
-                p.drawEllipse(QPointF(xOf(d.day), box.bottom() - box.height() * std::min(1.0, value(d) / top)), 2.5,
-                              2.5);
+                p.drawEllipse(at(d), 2.5, 2.5);
         p.setBrush(Qt::NoBrush);
     };
-    series(
-        top, kOrange, [](const auto &d) { return d.accuracy; }, 1.0);
-    series(
-        bottom, kGreen, [](const auto &d) { return d.medianRecall > 0 ? d.medianRecall / 1000.0 : 0.0; }, recallTop);
+    series(accuracy, kOrange, [](const auto &d) { return d.accuracy; });
+    series(recall, kGreen, [](const auto &d) { return d.medianRecall > 0 ? d.medianRecall / 1000.0 : 0.0; });
 
     // Dates under the days: at most seven, evenly.
     p.setPen(kQuiet);
     p.setFont(sans(10));
     const int every = std::max(1, (n + 6) / 7);
     for (qint64 day = f.today; day >= first; day -= every)
-        p.drawText(QRectF(xOf(day) - 24, bottom.bottom() + 4, 48, 14), Qt::AlignCenter, dateOf(day));
+        c.text(QRectF(xOf(day) - 24, bottom.bottom() + 4, 48, 14), Qt::AlignCenter, dateOf(day));
 }
 
 // The letter keyboard with each key in the colour of its figure. The scale runs from
 // no misses to the most missed key's share (at least 10 %), or from the quickest
 // key's recall to the slowest's (at least a second apart): the keys that stand out
 // are the learner's own worst.
-void drawHeat(QPainter &p, const ProgressFigures &f, const QSizeF &size, bool misses)
+void drawHeat(const Canvas &c, const ProgressFigures &f, const QSizeF &size, bool misses)
 {
+    QPainter &p = c.p;
     const qreal key = 48;
     const qreal high = 46;
     const qreal gap = 4;
@@ -256,23 +289,22 @@ void drawHeat(QPainter &p, const ProgressFigures &f, const QSizeF &size, bool mi
             p.fillPath(rounded, ground);
             const QColor ink = known(k) ? inkOn(ground) : kQuiet;
             p.setPen(ink);
-            p.setFont(sans(15, true));
-            p.drawText(cap.adjusted(5, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop, QString(letter));
+            p.setFont(code(15, true));
+            c.text(cap.adjusted(5, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop, QString(letter));
             if (letter != u'Z') {
                 p.setFont(chinese(14));
-                p.drawText(cap.adjusted(0, 4, -5, 0), Qt::AlignRight | Qt::AlignTop,
-                           QString(assets::quickRadical(letter)));
+                c.text(cap.adjusted(0, 4, -5, 0), Qt::AlignRight | Qt::AlignTop, QString(assets::quickRadical(letter)));
             }
             p.setFont(sans(13));
             const QString figure = !known(k) ? u"–"_s : misses ? percent(k.missRate) : seconds(k.medianRecall);
-            p.drawText(cap.adjusted(0, 0, 0, -3), Qt::AlignHCenter | Qt::AlignBottom, figure);
+            c.text(cap.adjusted(0, 0, 0, -3), Qt::AlignHCenter | Qt::AlignBottom, figure);
         }
     }
     const qreal below = top + 3 * (high + gap) + 6;
     if (keysWithData == 0) {
         p.setPen(kQuiet);
         p.setFont(chinese(13));
-        p.drawText(QRectF(16, below, size.width() - 32, 20), Qt::AlignCenter, u"練習過後，每個鍵會按它的數字著色。"_s);
+        c.text(QRectF(16, below, size.width() - 32, 20), Qt::AlignCenter, u"練習過後，每個鍵會按它的數字著色。"_s);
         return;
     }
     // The scale: dark is few misses or quick, light is many or slow.
@@ -283,30 +315,32 @@ void drawHeat(QPainter &p, const ProgressFigures &f, const QSizeF &size, bool mi
     p.fillRect(bar, g);
     p.setPen(kText);
     p.setFont(sans(12));
-    p.drawText(QRectF(bar.left() - 64, bar.top() - 4, 58, 18), Qt::AlignRight | Qt::AlignVCenter,
-               misses ? u"0%"_s : seconds(int(low)) + u's');
-    p.drawText(QRectF(bar.right() + 6, bar.top() - 4, 60, 18), Qt::AlignLeft | Qt::AlignVCenter,
-               misses ? percent(most) : seconds(int(most)) + u's');
+    c.text(QRectF(bar.left() - 64, bar.top() - 4, 58, 18), Qt::AlignRight | Qt::AlignVCenter,
+           misses ? u"0%"_s : seconds(int(low)) + u's');
+    c.text(QRectF(bar.right() + 6, bar.top() - 4, 60, 18), Qt::AlignLeft | Qt::AlignVCenter,
+           misses ? percent(most) : seconds(int(most)) + u's');
     p.setFont(chinese(12));
     p.setPen(kQuiet);
-    p.drawText(QRectF(bar.right() + 56, bar.top() - 5, size.width() - bar.right() - 60, 20),
-               Qt::AlignLeft | Qt::AlignVCenter, misses ? u"每鍵最近 200 次的錯漏"_s : u"首碼在這鍵的回想中位"_s);
+    c.text(QRectF(bar.right() + 56, bar.top() - 5, size.width() - bar.right() - 60, 20),
+           Qt::AlignLeft | Qt::AlignVCenter, misses ? u"每鍵最近 200 次的錯漏"_s : u"首碼在這鍵的回想中位"_s);
 }
 
-void keyCap(QPainter &p, const QRectF &cap, QChar letter, const QColor &edge)
+void keyCap(const Canvas &c, const QRectF &cap, QChar letter, const QColor &edge)
 {
+    QPainter &p = c.p;
     QPainterPath rounded;
     rounded.addRoundedRect(cap, 4, 4);
     p.fillPath(rounded, QColor(0xF4, 0xF4, 0xF4));
     p.setPen(QPen(edge, 2));
     p.drawPath(rounded);
     p.setPen(Qt::black);
-    p.setFont(sans(13, true));
-    p.drawText(cap, Qt::AlignCenter, QString(letter));
+    p.setFont(code(13, true));
+    c.text(cap, Qt::AlignCenter, QString(letter));
 }
 
-void drawConfusions(QPainter &p, const ProgressFigures &f, const QSizeF &size)
+void drawConfusions(const Canvas &c, const ProgressFigures &f, const QSizeF &size)
 {
+    QPainter &p = c.p;
     std::vector<int> order;
     for (int i = 0; i < 26; ++i)
         if (f.keys[std::size_t(i)].typedMisses > 0)
@@ -315,7 +349,7 @@ void drawConfusions(QPainter &p, const ProgressFigures &f, const QSizeF &size)
         return f.keys[std::size_t(a)].typedMisses > f.keys[std::size_t(b)].typedMisses;
     });
     if (order.empty() && f.shapeSlips.empty()) {
-        nothingYet(p, size, u"未有打錯的鍵。打錯過後，這裏會列出每個鍵最常打成哪個鍵。"_s);
+        nothingYet(c, size, u"未有打錯的鍵。打錯過後，這裏會列出每個鍵最常打成哪個鍵。"_s);
         return;
     }
     const qreal rowHeight = 24;
@@ -324,26 +358,26 @@ void drawConfusions(QPainter &p, const ProgressFigures &f, const QSizeF &size)
     auto heading = [&](qreal x, const QString &what, const QStringList &columns, const QList<qreal> &at) {
         p.setPen(kText);
         p.setFont(chinese(13, true));
-        p.drawText(QRectF(x, 32, size.width() / 2 - 20, 18), Qt::AlignLeft | Qt::AlignVCenter, what);
+        c.text(QRectF(x, 32, size.width() / 2 - 20, 18), Qt::AlignLeft | Qt::AlignVCenter, what);
         p.setPen(kQuiet);
         p.setFont(chinese(11));
         for (int i = 0; i < columns.size(); ++i)
-            p.drawText(QRectF(x + at[i], 50, 90, 16), Qt::AlignLeft | Qt::AlignVCenter, columns[i]);
+            c.text(QRectF(x + at[i], 50, 90, 16), Qt::AlignLeft | Qt::AlignVCenter, columns[i]);
     };
     heading(16, u"每個鍵最常打成"_s, {u"該打"_s, u"打了"_s, u"次數（該鍵共錯）"_s}, {0, 50, 100});
     qreal y = first;
     for (std::size_t i = 0; i < order.size() && int(i) < rows; ++i, y += rowHeight) {
         const QChar right = QChar(u'A' + order[i]);
         const ProgressFigures::KeyFigure &k = f.keys[std::size_t(order[i])];
-        keyCap(p, QRectF(16, y, 24, 20), right, kSky);
+        keyCap(c, QRectF(16, y, 24, 20), right, kSky);
         p.setPen(kText);
         p.setFont(sans(12));
-        p.drawText(QRectF(42, y, 22, 20), Qt::AlignCenter, u"→"_s);
-        keyCap(p, QRectF(66, y, 24, 20), k.typed, kOrange);
+        c.text(QRectF(42, y, 22, 20), Qt::AlignCenter, u"→"_s);
+        keyCap(c, QRectF(66, y, 24, 20), k.typed, kOrange);
         p.setPen(kText);
         p.setFont(chinese(13));
-        p.drawText(QRectF(116, y, 160, 20), Qt::AlignLeft | Qt::AlignVCenter,
-                   u"%1 次（%2）"_s.arg(k.typedCount).arg(k.typedMisses));
+        c.text(QRectF(116, y, 160, 20), Qt::AlignLeft | Qt::AlignVCenter,
+               u"%1 次（%2）"_s.arg(k.typedCount).arg(k.typedMisses));
     }
     // The shapes' keys typed for their Quick letters.
     const qreal x = size.width() / 2 + 10;
@@ -351,28 +385,29 @@ void drawConfusions(QPainter &p, const ProgressFigures &f, const QSizeF &size)
     if (f.shapeSlips.empty()) {
         p.setPen(kQuiet);
         p.setFont(chinese(13));
-        p.drawText(QRectF(x, first, size.width() - x - 10, 40), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                   u"沒有：每個形狀都轉成了它的速成碼。"_s);
+        c.text(QRectF(x, first, size.width() - x - 10, 40), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+               u"沒有：每個形狀都轉成了它的速成碼。"_s);
         return;
     }
     y = first;
     for (std::size_t i = 0; i < f.shapeSlips.size() && int(i) < rows; ++i, y += rowHeight) {
         const Progress::ShapeSlip &s = f.shapeSlips[i];
-        keyCap(p, QRectF(x, y, 24, 20), s.shapeKey, kYellow);
+        keyCap(c, QRectF(x, y, 24, 20), s.shapeKey, kYellow);
         p.setPen(kText);
         p.setFont(sans(12));
-        p.drawText(QRectF(x + 26, y, 22, 20), Qt::AlignCenter, u"≠"_s);
-        keyCap(p, QRectF(x + 50, y, 24, 20), s.quick, kSky);
+        c.text(QRectF(x + 26, y, 22, 20), Qt::AlignCenter, u"≠"_s);
+        keyCap(c, QRectF(x + 50, y, 24, 20), s.quick, kSky);
         p.setPen(kText);
         p.setFont(chinese(13));
-        p.drawText(QRectF(x + 80, y, 20, 20), Qt::AlignCenter, QString(assets::quickRadical(s.quick)));
-        p.drawText(QRectF(x + 100, y, size.width() - x - 106, 20), Qt::AlignLeft | Qt::AlignVCenter,
-                   u"%1 次"_s.arg(s.count));
+        c.text(QRectF(x + 80, y, 20, 20), Qt::AlignCenter, QString(assets::quickRadical(s.quick)));
+        c.text(QRectF(x + 100, y, size.width() - x - 106, 20), Qt::AlignLeft | Qt::AlignVCenter,
+               u"%1 次"_s.arg(s.count));
     }
 }
 
-void drawCalendar(QPainter &p, const ProgressFigures &f, const QSizeF &size)
+void drawCalendar(const Canvas &c, const ProgressFigures &f, const QSizeF &size)
 {
+    QPainter &p = c.p;
     const qreal cell = 14;
     const qreal gap = 3;
     const qreal left = (size.width() - kCalendarWeeks * (cell + gap)) / 2 + 14;
@@ -401,7 +436,7 @@ void drawCalendar(QPainter &p, const ProgressFigures &f, const QSizeF &size)
     p.setPen(kQuiet);
     const QString weekdays = u"一二三四五六日"_s;
     for (int d = 0; d < 7; d += 2)
-        p.drawText(QRectF(left - 28, top + d * (cell + gap) - 2, 24, cell + 4), Qt::AlignCenter, QString(weekdays[d]));
+        c.text(QRectF(left - 28, top + d * (cell + gap) - 2, 24, cell + 4), Qt::AlignCenter, QString(weekdays[d]));
     int lastMonth = 0;
     for (std::size_t i = 0; i < f.calendar.size(); ++i) {
         const qint64 day = f.calendarStart + qint64(i);
@@ -418,8 +453,7 @@ void drawCalendar(QPainter &p, const ProgressFigures &f, const QSizeF &size)
             lastMonth = date.month();
             p.setPen(kQuiet);
             p.setFont(sans(10));
-            p.drawText(QRectF(r.left(), top - 18, 40, 14), Qt::AlignLeft | Qt::AlignVCenter,
-                       u"%1月"_s.arg(date.month()));
+            c.text(QRectF(r.left(), top - 18, 40, 14), Qt::AlignLeft | Qt::AlignVCenter, u"%1月"_s.arg(date.month()));
             p.setFont(chinese(11));
         }
     }
@@ -436,20 +470,21 @@ void drawCalendar(QPainter &p, const ProgressFigures &f, const QSizeF &size)
         drawDay(r, tries);
         p.setPen(kText);
         const qreal w = QFontMetricsF(p.font()).horizontalAdvance(label);
-        p.drawText(QRectF(kx + cell + 4, ky, w + 2, cell + 4), Qt::AlignLeft | Qt::AlignVCenter, label);
+        c.text(QRectF(kx + cell + 4, ky, w + 2, cell + 4), Qt::AlignLeft | Qt::AlignVCenter, label);
         kx += cell + 4 + w + 14;
     }
     p.setPen(kText);
     p.setFont(chinese(14));
-    p.drawText(QRectF(left, ky + 22, size.width() - left - 16, 20), Qt::AlignLeft | Qt::AlignVCenter,
-               u"今日 %1 / %2 次　　連續達標 %3 日　　半年內達標 %4 日"_s.arg(f.todayTries)
-                   .arg(f.goal)
-                   .arg(f.streak)
-                   .arg(f.goalDays));
+    c.text(QRectF(left, ky + 22, size.width() - left - 16, 20), Qt::AlignLeft | Qt::AlignVCenter,
+           u"今日 %1 / %2 次　　連續達標 %3 日　　半年內達標 %4 日"_s.arg(f.todayTries)
+               .arg(f.goal)
+               .arg(f.streak)
+               .arg(f.goalDays));
 }
 
-void drawCounts(QPainter &p, const ProgressFigures &f, const QSizeF &size)
+void drawCounts(const Canvas &c, const ProgressFigures &f, const QSizeF &size)
 {
+    QPainter &p = c.p;
     const std::pair<QString, int> counts[] = {{u"已學"_s, f.learnt}, {u"今日待溫"_s, f.due}, {u"新字"_s, f.fresh}};
     const QColor colours[] = {kSky, kOrange, kGreen};
     const qreal column = (size.width() - 32) / 3;
@@ -459,15 +494,15 @@ void drawCounts(QPainter &p, const ProgressFigures &f, const QSizeF &size)
         p.drawRoundedRect(box, 6, 6);
         p.setPen(kText);
         p.setFont(chinese(14));
-        p.drawText(box.adjusted(10, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, counts[i].first);
+        c.text(box.adjusted(10, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, counts[i].first);
         p.setFont(sans(26, true));
-        p.drawText(box.adjusted(0, 0, -12, 0), Qt::AlignRight | Qt::AlignVCenter, QString::number(counts[i].second));
+        c.text(box.adjusted(0, 0, -12, 0), Qt::AlignRight | Qt::AlignVCenter, QString::number(counts[i].second));
     }
     // The reviews of the coming days.
     const QRectF chart(44, 118, size.width() - 60, size.height() - 118 - 22);
     p.setPen(kQuiet);
     p.setFont(chinese(12));
-    p.drawText(QRectF(16, 96, size.width() - 32, 18), Qt::AlignLeft | Qt::AlignVCenter, u"未來兩星期每日要溫的字"_s);
+    c.text(QRectF(16, 96, size.width() - 32, 18), Qt::AlignLeft | Qt::AlignVCenter, u"未來兩星期每日要溫的字"_s);
     const int most = f.forecast.empty() ? 0 : *std::max_element(f.forecast.begin(), f.forecast.end());
     // Whole characters at the middle line too.
     double top = niceCeiling(std::max(most * 1.15, 1.0));
@@ -481,8 +516,8 @@ void drawCounts(QPainter &p, const ProgressFigures &f, const QSizeF &size)
         p.setPen(QPen(kGrid, 1));
         p.drawLine(QPointF(chart.left(), y), QPointF(chart.right(), y));
         p.setPen(kQuiet);
-        p.drawText(QRectF(0, y - 8, chart.left() - 6, 16), Qt::AlignRight | Qt::AlignVCenter,
-                   QString::number(top * i / 2, 'g', 4));
+        c.text(QRectF(0, y - 8, chart.left() - 6, 16), Qt::AlignRight | Qt::AlignVCenter,
+               QString::number(top * i / 2, 'g', 4));
     }
     for (int i = 0; i < n; ++i) {
         const qreal x = chart.left() + i * step;
@@ -491,15 +526,15 @@ void drawCounts(QPainter &p, const ProgressFigures &f, const QSizeF &size)
         p.setPen(kText);
         p.setFont(sans(10));
         if (f.forecast[std::size_t(i)] > 0)
-            p.drawText(QRectF(x, chart.bottom() - h - 14, step, 14), Qt::AlignCenter,
-                       QString::number(f.forecast[std::size_t(i)]));
+            c.text(QRectF(x, chart.bottom() - h - 14, step, 14), Qt::AlignCenter,
+                   QString::number(f.forecast[std::size_t(i)]));
         p.setPen(kQuiet);
         if (i == 0) {
             p.setFont(chinese(11));
-            p.drawText(QRectF(x, chart.bottom() + 3, step, 16), Qt::AlignCenter, u"今日"_s);
+            c.text(QRectF(x, chart.bottom() + 3, step, 16), Qt::AlignCenter, u"今日"_s);
         } else if (i % 2 == 0) {
             p.setFont(sans(10));
-            p.drawText(QRectF(x - 6, chart.bottom() + 3, step + 12, 16), Qt::AlignCenter, dateOf(f.today + i));
+            c.text(QRectF(x - 6, chart.bottom() + 3, step + 12, 16), Qt::AlignCenter, dateOf(f.today + i));
         }
     }
 }
@@ -567,10 +602,10 @@ ProgressFigures progressFigures(const Progress &progress, qint64 now, int unlock
         }
     }
 
-    f.due = int(progress.reviews().due(now).size());
-    const int met = int(progress.reviews().met());
-    f.learnt = met - f.due;
-    f.fresh = std::max(0, unlocked - met);
+    const training::Learning counts = training::learning(progress.reviews(), unlocked, now);
+    f.due = counts.due;
+    f.learnt = counts.learnt;
+    f.fresh = counts.fresh;
     f.forecast = progress.reviews().forecast(now, kForecastDays);
     return f;
 }
@@ -588,19 +623,20 @@ QString progressTitle(ProgressPage page)
     return {};
 }
 
-void drawProgress(QPainter &p, const ProgressFigures &f, ProgressPage page, const QSizeF &size)
+void drawProgress(QPainter &p, const ProgressFigures &f, ProgressPage page, const QSizeF &size, QList<DrawnText> *texts)
 {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
-    title(p, page, size);
+    const Canvas c{p, texts};
+    title(c, page, size);
     switch (page) {
-    case ProgressPage::Speed: drawSpeed(p, f, size); break;
-    case ProgressPage::Misses: drawHeat(p, f, size, true); break;
-    case ProgressPage::Recall: drawHeat(p, f, size, false); break;
-    case ProgressPage::Confusions: drawConfusions(p, f, size); break;
-    case ProgressPage::Calendar: drawCalendar(p, f, size); break;
-    case ProgressPage::Counts: drawCounts(p, f, size); break;
+    case ProgressPage::Speed: drawSpeed(c, f, size); break;
+    case ProgressPage::Misses: drawHeat(c, f, size, true); break;
+    case ProgressPage::Recall: drawHeat(c, f, size, false); break;
+    case ProgressPage::Confusions: drawConfusions(c, f, size); break;
+    case ProgressPage::Calendar: drawCalendar(c, f, size); break;
+    case ProgressPage::Counts: drawCounts(c, f, size); break;
     }
     p.restore();
 }

@@ -8,6 +8,8 @@
 #include "progress.h"
 
 #include <QChar>
+#include <QList>
+#include <QRectF>
 #include <QSizeF>
 #include <QString>
 
@@ -54,7 +56,7 @@ struct ProgressFigures
     int goalDays = 0; // days in the calendar with the goal met
     int todayTries = 0;
 
-    int learnt = 0; // met and not due
+    int learnt = 0; // tried at least once, the due among them (see training::learning())
     int due = 0;
     int fresh = 0;             // unlocked, never tried
     std::vector<int> forecast; // due today, tomorrow and on
@@ -71,9 +73,19 @@ ProgressFigures progressFigures(const training::Progress &progress, qint64 now, 
 enum class ProgressPage { Speed, Misses, Recall, Confusions, Calendar, Counts };
 inline constexpr int kProgressPages = 6;
 
+// A text as it was drawn: the box it took, in the painter's device coordinates
+// (logical pixels); kept so that a test can see that no two texts overlap.
+struct DrawnText
+{
+    QString text;
+    QRectF box;
+};
+
 QString progressTitle(ProgressPage page);
-// Draws the page in a rectangle (0, 0, size).
-void drawProgress(QPainter &p, const ProgressFigures &f, ProgressPage page, const QSizeF &size);
+// Draws the page in a rectangle (0, 0, size); lists every text drawn in `texts`
+// when given.
+void drawProgress(QPainter &p, const ProgressFigures &f, ProgressPage page, const QSizeF &size,
+                  QList<DrawnText> *texts = nullptr);
 // The page's figures as sentences.
 QString describeProgress(const ProgressFigures &f, ProgressPage page);
 

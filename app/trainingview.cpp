@@ -7,10 +7,14 @@
 #include "trainingstyle.h"
 
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+
+#include <vector>
 
 namespace tutor {
 
@@ -23,6 +27,142 @@ namespace {
 const QColor kFirst(0xFF, 0x5A, 0x5A);
 const QColor kLast(0x6E, 0x9B, 0xFF);
 const QColor kHint(0xFF, 0xD2, 0x4A);
+
+// The column right of the character's card: the code's places, the slip, the notice.
+constexpr qreal kColumn = 248;
+// The foot: the status line and the choosers or buttons, under everything else.
+constexpr int kFoot = 30;
+// The strip at the top that the progress button and the window's leave button stand in.
+constexpr int kButtonStrip = 30;
+
+// Closes a phrase: a line may break after it (after the last of a run of them).
+bool closesPhrase(QChar c)
+{
+    return QStringView(u"，。；：、！？）」』").contains(c);
+}
+
+bool isLatin(QChar c)
+{
+    return c.unicode() < 0x80 && c.isLetterOrNumber();
+}
+
+// A phrase, and the spaces after it: kept inside a line, dropped at a break.
+struct Phrase
+{
+    QString text;
+    QString gap;
+};
+
+// Chinese may break between any two characters, which would part a code ("MF"), a
+// pair of radicals ("一火") or a letter from its radical ("A（日）"). A line breaks
+// only between phrases: after the punctuation that closes one, at an ideographic
+// space (which parts the status line's figures too), and before an opening bracket
+// that follows no letter. A plain space, which sets a code or a key's letter apart
+// from the characters beside it ("看 K 鍵"), holds its neighbours together.
+std::vector<Phrase> phrasesOf(const QString &text)
+{
+    std::vector<Phrase> out;
+    QString now;
+    auto close = [&] {
+        if (!now.isEmpty())
+            out.push_back({now, {}});
+        now.clear();
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'　') {
+            close();
+            if (!out.empty())
+                out.back().gap += c;
+            continue;
+        }
+        if (c == u'（' && !now.isEmpty() && !isLatin(now.back()))
+            close();
+        now += c;
+        if (closesPhrase(c) && (i + 1 == text.size() || !closesPhrase(text[i + 1])))
+            close();
+    }
+    close();
+    return out;
+}
+
+// A line begun (`line`, with the spaces after it) and a phrase too wide for any line,
+// in lines: the phrase broken where it hurts least, after a path's separator, then
+// between two Chinese characters, then outside a run of letters and figures, and
+// only then anywhere (never inside a surrogate pair).
+QStringList splitPhrase(QString line, QString rest, const QFontMetricsF &m, qreal width)
+{
+    QStringList out;
+    while (m.horizontalAdvance(line + rest) > width && rest.size() > 1) {
+        qsizetype best = 0;
+        int bestRank = -1;
+        for (qsizetype j = 1; j < rest.size(); ++j) {
+            if (rest[j].isLowSurrogate())
+                continue;
+            if (m.horizontalAdvance(line + rest.left(j)) > width)
+                break;
+            const QChar a = rest[j - 1];
+            const QChar b = rest[j];
+            const int rank = (a == u'/' || a == u'\\')                                              ? 3
+                             : (a.script() == QChar::Script_Han && b.script() == QChar::Script_Han) ? 2
+                             : !(isLatin(a) && isLatin(b)) && !closesPhrase(b)                      ? 1
+                                                                                                    : 0;
+            if (rank >= bestRank) {
+                best = j;
+                bestRank = rank;
+            }
+        }
+        if (best == 0 && !line.isEmpty()) {
+            // Nothing of it fits after what the line holds: it begins the next.
+            out << line.trimmed();
+            line.clear();
+            continue;
+        }
+        if (best == 0)
+            best = rest[0].isHighSurrogate() && rest.size() > 2 ? 2 : 1;
+        out << line + rest.left(best);
+        line.clear();
+        rest = rest.mid(best);
+    }
+    out << line + rest;
+    return out;
+}
+
+// The text in lines no wider than `width`, broken between phrases.
+QStringList wrapPhrases(const QString &text, const QFontMetricsF &m, qreal width)
+{
+    QStringList lines;
+    QString line;
+    QString gap;
+    for (const Phrase &phrase : phrasesOf(text)) {
+        const QString begun = line.isEmpty() ? QString() : line + gap;
+        if (m.horizontalAdvance(begun + phrase.text) <= width) {
+            line = begun + phrase.text;
+        } else if (m.horizontalAdvance(phrase.text) <= width) {
+            lines << line;
+            line = phrase.text;
+        } else {
+            // Too wide for a line of its own: it goes on where the line stands.
+            QStringList parts = splitPhrase(begun, phrase.text, m, width);
+            line = parts.takeLast();
+            lines << parts;
+        }
+        gap = phrase.gap;
+    }
+    if (!line.isEmpty())
+        lines << line;
+    return lines;
+}
+
+// The same in at most `most` lines: where the text needs more, its middle gives way
+// (a path's folders before the sentence's start and end).
+QStringList wrapAtMost(const QString &text, const QFontMetricsF &m, qreal width, int most)
+{
+    QStringList lines = wrapPhrases(text, m, width);
+    for (qreal room = width * most; lines.size() > most && room > m.averageCharWidth(); room -= m.averageCharWidth())
+        lines = wrapPhrases(m.elidedText(text, Qt::ElideMiddle, room), m, width);
+    return lines;
+}
 
 bool isLetterKey(int key)
 {
@@ -102,14 +242,44 @@ TrainingView::TrainingView(QWidget *parent)
 
 void TrainingView::resizeEvent(QResizeEvent *)
 {
+    reachTheWindowEdge();
     placeFoot();
     if (m_chart)
-        m_chart->setGeometry(rect());
+        m_chart->setGeometry(chartArea());
+}
+
+void TrainingView::moveEvent(QMoveEvent *)
+{
+    reachTheWindowEdge();
+}
+
+// The view is given the display area, whose panels are 580 pixels wide; the banner
+// behind them is wider, and the window shows 583 pixels of it. The view reaches the
+// window's right edge, so that no sliver of the banner shows beside the exercise.
+void TrainingView::reachTheWindowEdge()
+{
+    const QWidget *window = parentWidget();
+    if (window && geometry().right() < window->width() - 1)
+        setGeometry(x(), y(), window->width() - x(), height());
+}
+
+// The chart shown over the exercise, below the strip of the buttons at the top right
+// (which would hide the examples in its corner), as wide as it is drawn in its own
+// panel for that height.
+QRect TrainingView::chartArea() const
+{
+    const assets::Picture *picture = assets::pictureFor("Show_A");
+    const assets::PanelSize panel = assets::panelSizeOf(*picture);
+    const int h = height() - kButtonStrip;
+    const int w = std::min(width(), h * panel.width / panel.height);
+    return QRect((width() - w) / 2, kButtonStrip, w, h);
 }
 
 void TrainingView::placeFoot()
 {
     const bool progress = m_screen.kind == TrainingScreen::Kind::Progress;
+    // The chart covers the foot: its controls are not left under it, to be clicked unseen.
+    const bool foot = !m_chart;
     const int y = height() - 28;
     m_focus->setGeometry(248, y, 196, 22);
     m_target->setGeometry(450, y, width() - 456, 22);
@@ -117,18 +287,27 @@ void TrainingView::placeFoot()
     m_export->setGeometry(width() - 186, y, 88, 22);
     m_import->setGeometry(width() - 94, y, 88, 22);
     m_progressButton->setGeometry(width() - 218, 4, 100, 22);
-    m_focus->setVisible(!progress);
-    m_target->setVisible(!progress);
-    m_goal->setVisible(progress && m_screen.page == ProgressPage::Calendar);
-    m_export->setVisible(progress);
-    m_import->setVisible(progress);
+    m_focus->setVisible(foot && !progress);
+    m_target->setVisible(foot && !progress);
+    m_goal->setVisible(foot && progress && m_screen.page == ProgressPage::Calendar);
+    m_export->setVisible(foot && progress);
+    m_import->setVisible(foot && progress);
     m_progressButton->setText(progress ? u"返回練習 (F2)"_s : u"進度 (F2)"_s);
     m_progressButton->setVisible(m_screen.kind != TrainingScreen::Kind::Loading);
+}
+
+void TrainingView::mousePressEvent(QMouseEvent *event)
+{
+    event->accept();
+    setFocus(Qt::MouseFocusReason);
 }
 
 void TrainingView::present(const TrainingScreen &screen)
 {
     m_screen = screen;
+    forgetDrawn();
+    m_export->setEnabled(!screen.exchanging);
+    m_import->setEnabled(!screen.exchanging);
     placeFoot();
     QString description;
     if (screen.kind == TrainingScreen::Kind::Exercise)
@@ -151,19 +330,35 @@ void TrainingView::showChart(const QString &name)
     delete std::exchange(m_chart, nullptr);
     m_chartName = name;
     const assets::Picture *picture = name.isEmpty() ? nullptr : assets::pictureFor(name.toStdString());
-    if (!picture) {
+    if (picture) {
+        m_chart = new PicturePanel(PictureSource::instance(), *picture, this);
+        m_chart->setGeometry(chartArea());
+        m_chart->setAccessibleName(name);
+        m_chart->show();
+    } else {
         m_chartName.clear();
-        return;
     }
-    m_chart = new PicturePanel(PictureSource::instance(), *picture, this);
-    m_chart->setGeometry(rect());
-    m_chart->setAccessibleName(name);
-    m_chart->show();
+    forgetDrawn();
+    placeFoot();
+    update();
 }
 
 QString TrainingView::chartShown() const
 {
     return m_chartName;
+}
+
+// Until the next paint, nothing of the screen before is on show.
+void TrainingView::forgetDrawn()
+{
+    m_texts.clear();
+    m_picture = QRectF();
+    m_pictureTexts.clear();
+}
+
+QRectF TrainingView::pictureArea() const
+{
+    return m_chart ? QRectF(m_chart->geometry()) : m_picture;
 }
 
 bool TrainingView::event(QEvent *event)
@@ -227,41 +422,108 @@ void TrainingView::keyPressEvent(QKeyEvent *event)
     event->accept();
 }
 
+void TrainingView::text(QPainter &p, const QRectF &box, int flags, const QString &s)
+{
+    QRectF drawn;
+    p.drawText(box, flags, s, &drawn);
+    m_texts.append({s, drawn});
+}
+
+qreal TrainingView::lines(QPainter &p, const Lines &block, qreal left, qreal top, qreal width)
+{
+    for (const QString &line : block.lines) {
+        text(p, QRectF(left, top, width, block.height), Qt::AlignLeft | Qt::AlignVCenter, line);
+        top += block.height;
+    }
+    return top;
+}
+
+// Laid out phrase by phrase, a text takes a measure of some 10 us a phrase; the
+// exercise is painted again at every key, mostly with the same texts, which are
+// kept laid out. A line is as high as the highest the text takes: where the face
+// lacks a character, another draws it, which may stand taller.
+TrainingView::Lines TrainingView::layOut(const QString &text, const QFont &font, qreal width, int most)
+{
+    const QString key = QStringList{font.key(), QString::number(width), QString::number(most),
+                                    QString::number(devicePixelRatioF()), text}
+                            .join(u'\x1f');
+    if (const auto kept = m_laidOut.constFind(key); kept != m_laidOut.constEnd())
+        return *kept;
+    if (m_laidOut.size() > 256)
+        m_laidOut.clear();
+    const QFontMetricsF m(font, this);
+    Lines block{most > 0 ? wrapAtMost(text, m, width, most) : wrapPhrases(text, m, width), m.height()};
+    for (const QString &line : block.lines)
+        block.height =
+            std::max(block.height, m.boundingRect(QRectF(0, 0, 2 * width, 1000), Qt::AlignLeft, line).height());
+    m_laidOut.insert(key, block);
+    return block;
+}
+
+TrainingView::Lines TrainingView::twoLines(QPainter &p, const QString &text, qreal width)
+{
+    Lines block;
+    for (const int size : {12, 11}) {
+        p.setFont(chinese(size));
+        block = layOut(text, p.font(), width, size == 12 ? 0 : 2);
+        if (block.lines.size() <= 2)
+            break;
+    }
+    return block;
+}
+
 void TrainingView::paintEvent(QPaintEvent *)
 {
+    forgetDrawn();
     QPainter p(this);
     p.fillRect(rect(), kGround);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
+    if (m_chart)
+        return; // the chart covers the exercise until the next key; nothing shows beside it
+
     switch (m_screen.kind) {
-    case TrainingScreen::Kind::Loading:
+    case TrainingScreen::Kind::Loading: {
+        const Lines notice = twoLines(p, m_screen.notice, width() - 32);
+        const qreal band = notice.total();
+        p.setPen(kHint);
+        lines(p, notice, 16, height() - kFoot - 2 - band, width() - 32);
         p.setPen(kQuiet);
         p.setFont(chinese(16));
-        p.drawText(rect(), Qt::AlignCenter, u"載入練習紀錄…"_s);
+        text(p, QRectF(0, 0, width(), height() - kFoot - 4 - band), Qt::AlignCenter, u"載入練習紀錄…"_s);
         break;
+    }
     case TrainingScreen::Kind::Exercise: paintExercise(p); break;
     case TrainingScreen::Kind::Summary: paintSummary(p); break;
-    case TrainingScreen::Kind::Progress:
-        if (m_screen.progress)
-            drawProgress(p, *m_screen.progress, m_screen.page, QSizeF(width(), height() - 32));
-        break;
+    case TrainingScreen::Kind::Progress: paintProgress(p); break;
     }
-    if (!m_screen.notice.isEmpty() && m_screen.kind == TrainingScreen::Kind::Progress) {
-        const QRectF band(0, height() - 58, width(), 26);
-        p.fillRect(band, QColor(0x12, 0x14, 0x18, 235));
-        p.setPen(kHint);
-        p.setFont(chinese(12));
-        p.drawText(band.adjusted(16, 0, -16, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                   QFontMetrics(p.font()).elidedText(m_screen.notice, Qt::ElideMiddle, width() - 32));
-    } else if (!m_screen.notice.isEmpty()) {
-        p.setPen(kHint);
-        p.setFont(chinese(11));
-        p.drawText(QRect(248, 206, width() - 256, 46), Qt::AlignLeft | Qt::AlignBottom | Qt::TextWordWrap,
-                   m_screen.notice);
-    }
+    // The status line, in two lines where one is too short, parted between its
+    // figures (at the ideographic spaces), each figure with its label.
+    const QRectF status(24, height() - kFoot, 218, kFoot - 2);
+    const QString figures = QString(m_screen.status).replace(u' ', QChar::Nbsp);
     p.setPen(kQuiet);
-    p.setFont(chinese(12));
-    p.drawText(QRect(24, height() - 28, 218, 22), Qt::AlignLeft | Qt::AlignVCenter, m_screen.status);
+    for (const int size : {12, 11}) {
+        p.setFont(chinese(size));
+        const Lines block = layOut(figures, p.font(), status.width(), 2);
+        if (size == 11 || (block.lines.size() == 1 && block.height <= status.height())) {
+            lines(p, block, status.left(), status.center().y() - block.total() / 2, status.width());
+            break;
+        }
+    }
+}
+
+void TrainingView::paintProgress(QPainter &p)
+{
+    // The store's notice has a band of its own between the picture and the foot.
+    const Lines notice = twoLines(p, m_screen.notice, width() - 32);
+    const QFont noticeFont = p.font();
+    const qreal band = notice.lines.isEmpty() ? 0 : notice.total() + 6;
+    m_picture = QRectF(0, 0, width(), height() - kFoot - 2 - band);
+    if (m_screen.progress)
+        drawProgress(p, *m_screen.progress, m_screen.page, m_picture.size(), &m_pictureTexts);
+    p.setPen(kHint);
+    p.setFont(noticeFont);
+    lines(p, notice, 16, m_picture.bottom() + 4, width() - 32);
 }
 
 void TrainingView::paintExercise(QPainter &p)
@@ -274,60 +536,74 @@ void TrainingView::paintExercise(QPainter &p)
     p.fillPath(rounded, Qt::white);
     p.setPen(Qt::black);
     p.setFont(chinese(164));
-    p.drawText(card, Qt::AlignCenter, s.character);
+    text(p, card, Qt::AlignCenter, s.character);
     p.setPen(kText);
     p.setFont(sans(15));
-    p.drawText(QRectF(24, 222, 200, 20), Qt::AlignCenter, s.reading);
+    text(p, QRectF(24, 222, 200, 20), Qt::AlignCenter, s.reading);
 
     // Two places for the two codes, with what was typed in them.
     const QString labels[2] = {u"首碼"_s, u"尾碼"_s};
     const QColor colours[2] = {kFirst, kLast};
     for (int i = 0; i < 2; ++i) {
-        const QRectF slot(248 + i * 74, 28, 64, 60);
+        const QRectF slot(kColumn + i * 74, 28, 64, 60);
         p.setPen(QPen(colours[i], 2));
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(slot, 6, 6);
         p.setFont(chinese(12));
-        p.drawText(QRectF(slot.left(), slot.bottom() + 2, slot.width(), 16), Qt::AlignCenter, labels[i]);
+        text(p, QRectF(slot.left(), slot.bottom() + 2, slot.width(), 16), Qt::AlignCenter, labels[i]);
         if (i < s.typed.size()) {
             p.setPen(kText);
-            p.setFont(sans(34, true));
-            p.drawText(slot, Qt::AlignCenter, QString(s.typed[i]));
+            p.setFont(code(34, true));
+            text(p, slot, Qt::AlignCenter, QString(s.typed[i]));
         }
     }
     // Keys typed after the first two, as a row.
+    const qreal columnWidth = width() - 8 - kColumn;
     if (s.typed.size() > 2) {
         p.setPen(kQuiet);
-        p.setFont(sans(16));
-        p.drawText(QRectF(400, 28, width() - 408, 60), Qt::AlignLeft | Qt::AlignVCenter, s.typed.mid(2));
+        p.setFont(code(16));
+        text(p, QRectF(400, 28, width() - 408, 60), Qt::AlignLeft | Qt::AlignVCenter, s.typed.mid(2));
     }
+
+    // At the column's foot, the store's notice, else how the last character went.
+    const bool notice = !s.notice.isEmpty();
+    const Lines below = twoLines(p, notice ? s.notice : s.previous, columnWidth);
+    const QFont belowFont = p.font();
+    const qreal belowTop = height() - kFoot - 2 - below.total();
 
     if (s.wrong) {
         // The right code, first red and last blue, with its radicals.
-        qreal x = 248;
+        qreal x = kColumn;
         const qreal y = 112;
         auto piece = [&](const QString &t, const QColor &c, const QFont &f) {
             p.setFont(f);
             p.setPen(c);
-            const qreal w = QFontMetricsF(f).horizontalAdvance(t);
-            p.drawText(QRectF(x, y, w + 2, 36), Qt::AlignLeft | Qt::AlignVCenter, t);
+            const qreal w = QFontMetricsF(f, this).horizontalAdvance(t);
+            text(p, QRectF(x, y, w + 2, 36), Qt::AlignLeft | Qt::AlignVCenter, t);
             x += w;
         };
-        piece(s.character + u' ', kText, chinese(26));
+        piece(s.character, kText, chinese(26));
+        x += 8;
         for (int i = 0; i < s.code.size(); ++i)
-            piece(QString(s.code[i]), i == 0 ? kFirst : kLast, sans(26, true));
-        piece(u"  "_s, kText, chinese(26));
+            piece(QString(s.code[i]), i == 0 ? kFirst : kLast, code(26, true));
+        x += 16;
         for (int i = 0; i < s.radicals.size(); ++i)
             piece(QString(s.radicals[i]), i == 0 ? kFirst : kLast, chinese(26));
-        p.setPen(kHint);
-        p.setFont(chinese(14));
-        p.drawText(QRectF(248, 152, width() - 256, 52), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, s.hint);
+        // The rule behind the slip, smaller where it would reach the lines below.
+        const qreal top = y + 40;
+        for (const int size : {14, 13, 12, 11}) {
+            p.setFont(chinese(size));
+            const Lines hint = layOut(s.hint, p.font(), columnWidth);
+            if (size == 11 || top + hint.total() <= belowTop - 4) {
+                p.setPen(kHint);
+                lines(p, hint, kColumn, top, columnWidth);
+                break;
+            }
+        }
     }
-    if (s.notice.isEmpty()) {
-        p.setPen(kQuiet);
-        p.setFont(chinese(12));
-        p.drawText(QRectF(248, 218, width() - 256, 20), Qt::AlignLeft | Qt::AlignVCenter, s.previous);
-    }
+    p.setPen(notice ? kHint : kQuiet);
+    p.setFont(belowFont);
+    lines(p, below, kColumn, belowTop, columnWidth);
 }
 
 void TrainingView::paintSummary(QPainter &p)
@@ -335,21 +611,39 @@ void TrainingView::paintSummary(QPainter &p)
     const TrainingScreen &s = m_screen;
     p.setPen(kText);
     p.setFont(chinese(22, true));
-    p.drawText(QRectF(24, 12, width() - 150, 32), Qt::AlignLeft | Qt::AlignVCenter, s.title);
-    p.setFont(chinese(15));
-    qreal y = 54;
-    for (const QString &line : s.lines) {
-        const QRectF box(24, y, width() - 48, 60);
-        const QRectF used = p.boundingRect(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, line);
-        p.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, line);
-        y += used.height() + 6;
-    }
+    // Left of the progress button.
+    text(p, QRectF(24, 12, m_progressButton->x() - 32, 32), Qt::AlignLeft | Qt::AlignVCenter, s.title);
+    const QRectF help(24, height() - kFoot - 22, width() - 48, 20);
+    const qreal column = width() - 48;
+    // Above the keys' help, the store's notice.
+    const Lines notice = twoLines(p, s.notice, column);
+    const qreal noticeTop = help.top() - 2 - notice.total();
     p.setPen(kHint);
-    p.drawText(QRectF(24, y + 4, width() - 48, 60), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, s.next);
+    lines(p, notice, 24, noticeTop, column);
+    // The figures and the next step, smaller where they would reach what is below.
+    for (const int size : {15, 14, 13, 12}) {
+        p.setFont(chinese(size));
+        std::vector<Lines> wrapped;
+        qreal bottom = 54;
+        for (const QString &line : s.lines) {
+            wrapped.push_back(layOut(line, p.font(), column));
+            bottom += wrapped.back().total() + 6;
+        }
+        const Lines next = layOut(s.next, p.font(), column);
+        bottom += 4 + next.total();
+        if (size == 12 || bottom <= noticeTop - 4) {
+            qreal y = 54;
+            p.setPen(kText);
+            for (const Lines &line : wrapped)
+                y = lines(p, line, 24, y, column) + 6;
+            p.setPen(kHint);
+            lines(p, next, 24, y + 4, column);
+            break;
+        }
+    }
     p.setPen(kQuiet);
     p.setFont(chinese(13));
-    p.drawText(QRectF(24, height() - 52, width() - 48, 20), Qt::AlignLeft | Qt::AlignVCenter,
-               u"空白鍵：再練一節　　Esc：結束練習"_s);
+    text(p, help, Qt::AlignLeft | Qt::AlignVCenter, u"空白鍵：再練一節　　Esc：結束練習"_s);
 }
 
 } // namespace tutor

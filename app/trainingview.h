@@ -2,6 +2,7 @@
 
 #include "progresspictures.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -27,12 +28,13 @@ struct TrainingScreen
     QString reading; // Jyutping, and the grade where there is one
     QString typed;   // the keys typed so far
     bool wrong = false;
-    QString code;     // the right code, once a key was wrong
-    QString radicals; // its radicals
-    QString hint;     // the rule behind the slip; also for a screen reader
-    QString previous; // how the last character went
-    QString status;   // what is drilled, how many are learnt, how the session goes
-    QString notice;   // a sentence about the store, shown until training is left
+    QString code;            // the right code, once a key was wrong
+    QString radicals;        // its radicals
+    QString hint;            // the rule behind the slip; also for a screen reader
+    QString previous;        // how the last character went
+    QString status;          // what is drilled, how many are learnt, how the session goes
+    QString notice;          // a sentence about the store, shown until training is left
+    bool exchanging = false; // an export or import runs: its buttons wait
 
     // The summary.
     QString title;
@@ -74,6 +76,13 @@ public:
     void showChart(const QString &name);
     QString chartShown() const;
 
+    // What the last paint drew, in the view's coordinates: its own texts and the box
+    // each took, the area of the picture shown (the progress's page or the chart;
+    // empty for none) and the texts drawn inside the picture.
+    const QList<DrawnText> &drawnTexts() const { return m_texts; }
+    QRectF pictureArea() const;
+    const QList<DrawnText> &pictureTexts() const { return m_pictureTexts; }
+
 signals:
     void letterTyped(QChar letter);
     void leaveAsked();
@@ -92,13 +101,37 @@ protected:
     // A chooser left with the focus passes the keys of a code (and Esc) to the exercise.
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    // A press on the exercise is the exercise's: it does not go on to the window.
+    void mousePressEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
 
 private:
     void paintExercise(QPainter &p);
     void paintSummary(QPainter &p);
+    void paintProgress(QPainter &p);
+    // A text laid out in lines, and the height of each.
+    struct Lines
+    {
+        QStringList lines;
+        qreal height = 0;
+        qreal total() const { return lines.size() * height; }
+    };
+    // Draws and lists a text; lines() draws a block from `top` down and returns the
+    // bottom reached.
+    void text(QPainter &p, const QRectF &box, int flags, const QString &s);
+    qreal lines(QPainter &p, const Lines &block, qreal left, qreal top, qreal width);
+    // The text in lines no wider than `width`, broken between phrases; in `most`
+    // lines at most where that is not 0.
+    Lines layOut(const QString &text, const QFont &font, qreal width, int most = 0);
+    // The text in at most two lines of `width`, at 12 pixels, else at 11, else with its
+    // middle given way; leaves the painter's font at the size chosen.
+    Lines twoLines(QPainter &p, const QString &text, qreal width);
     void placeFoot();
+    void reachTheWindowEdge();
+    void forgetDrawn();
+    QRect chartArea() const;
 
     TrainingScreen m_screen;
     QComboBox *m_focus = nullptr;
@@ -109,6 +142,10 @@ private:
     QPushButton *m_import = nullptr;
     PicturePanel *m_chart = nullptr;
     QString m_chartName;
+    QList<DrawnText> m_texts;
+    QRectF m_picture;
+    QList<DrawnText> m_pictureTexts;
+    QHash<QString, Lines> m_laidOut;
 };
 
 } // namespace tutor

@@ -160,7 +160,10 @@ private slots:
         QTRY_VERIFY(training.active());
         TrainingView *view = training.view();
         QVERIFY(view && view->isVisible());
-        QCOMPARE(view->geometry(), window->widget(Ctl::Show_A)->geometry());
+        // Over the whole display area, to the window's right edge: no sliver of the
+        // banner beside it.
+        QVERIFY(view->geometry().contains(window->widget(Ctl::Show_A)->geometry()));
+        QCOMPARE(view->geometry().right(), window->width() - 1);
         QCOMPARE(QApplication::focusWidget(), view);
         QVERIFY2(!view->testAttribute(Qt::WA_InputMethodEnabled), "the keys come past the input method");
         QCOMPARE(view->screen().kind, TrainingScreen::Kind::Exercise);
