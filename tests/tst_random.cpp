@@ -536,7 +536,8 @@ public:
                 break;
             }
             // The exercise over the display area is the training's own.
-            if (m_model.training && QRect(0, 0, 580, 285).contains(e.at))
+            if (m_model.training && m_window->training().view() &&
+                m_window->training().view()->geometry().contains(e.at))
                 return false;
             const std::optional<Ctl> front = frontAt(e.at);
             if (front && !reachable(*front))
