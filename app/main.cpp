@@ -1,4 +1,5 @@
 #include "application.h"
+#include "exchange.h"
 #include "form1.h"
 #include "store.h"
 

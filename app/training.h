@@ -17,6 +17,7 @@
 #include "progress.h"
 #include "progresspictures.h"
 #include "store.h"
+#include "storethread.h"
 #include "trainer.h"
 
 #include <QObject>

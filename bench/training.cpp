@@ -16,6 +16,7 @@
 #include "application.h"
 #include "form1.h"
 #include "store.h"
+#include "storethread.h"
 #include "trainingview.h"
 
 #include <QApplication>

@@ -4,6 +4,7 @@
 
 #include "exchange.h"
 #include "store.h"
+#include "storethread.h"
 #include "tryfixtures.h"
 
 #include <QtTest>

@@ -3,6 +3,7 @@
 
 #include "exchange.h"
 #include "store.h"
+#include "storethread.h"
 #include "tryfixtures.h"
 
 #include <QtSql>

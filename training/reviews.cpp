@@ -1,8 +1,6 @@
 #include "reviews.h"
 
-#include "statistics.h"
-
-#include <QDateTime>
+#include "calendar.h"
 
 #include <algorithm>
 
@@ -18,25 +16,6 @@ constexpr std::size_t kRecallsKept = 50;
 Reviews::Reviews(const Fsrs &fsrs)
     : m_fsrs(fsrs)
 {}
-
-qint64 Reviews::dayOf(qint64 msSinceEpoch)
-{
-    // The log is read in order, so the day asked for is most often the last one:
-    // its bounds are kept (on each thread) and the time zone is asked only past them.
-    thread_local qint64 from = 1;
-    thread_local qint64 to = 0;
-    thread_local qint64 day = 0;
-    if (msSinceEpoch >= from && msSinceEpoch < to)
-        return day;
-    const QDateTime at = QDateTime::fromMSecsSinceEpoch(msSinceEpoch);
-    const QDate date = at.date();
-    day = date.toJulianDay();
-    from = date.startOfDay().toMSecsSinceEpoch();
-    to = date.addDays(1).startOfDay().toMSecsSinceEpoch();
-    if (msSinceEpoch < from || msSinceEpoch >= to) // a day the time zone makes odd
-        from = 1, to = 0;
-    return day;
-}
 
 Grade Reviews::add(const Try &t, int codeLetters)
 {

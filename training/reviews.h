@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calendar.h"
 #include "fsrs.h"
 #include "tryrecord.h"
 
@@ -45,8 +46,8 @@ public:
     // How many are due on that day, and on each of the next `days` days.
     std::vector<int> forecast(qint64 now, int days) const;
 
-    // The calendar day of a moment, in the computer's time zone then.
-    static qint64 dayOf(qint64 msSinceEpoch);
+    // The calendar day of a moment, in the computer's time zone then (see calendar.h).
+    static qint64 dayOf(qint64 msSinceEpoch) { return training::dayOf(msSinceEpoch); }
 
 private:
     Fsrs m_fsrs;

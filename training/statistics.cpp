@@ -1,7 +1,6 @@
 #include "statistics.h"
 
 #include "judge.h"
-#include "reviews.h"
 
 #include <algorithm>
 #include <map>
@@ -13,19 +12,6 @@ qint64 timeSpent(const Try &t)
 {
     constexpr qint64 kLongestTry = 20000;
     return std::min(std::accumulate(t.gaps.begin(), t.gaps.end(), qint64(0)), kLongestTry);
-}
-
-int median(std::vector<int> values)
-{
-    if (values.empty())
-        return 0;
-    const std::size_t n = values.size();
-    const auto middle = values.begin() + std::ptrdiff_t(n / 2);
-    std::nth_element(values.begin(), middle, values.end());
-    if (n % 2)
-        return *middle;
-    // The largest of the lower half is the other middle figure.
-    return (*std::max_element(values.begin(), middle) + *middle) / 2;
 }
 
 Summary summarize(const std::vector<Try> &tries, const Deck &deck)
@@ -97,7 +83,7 @@ std::vector<DayFigures> byDay(const std::vector<Try> &tries, const Deck &deck)
 {
     std::map<qint64, std::vector<Try>> days;
     for (const Try &t : tries)
-        days[Reviews::dayOf(t.shownAt)].push_back(t);
+        days[dayOf(t.shownAt)].push_back(t);
     std::vector<DayFigures> out;
     out.reserve(days.size());
     for (const auto &[day, its] : days)

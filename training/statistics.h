@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calendar.h"
 #include "deck.h"
 #include "tryrecord.h"
 
@@ -26,9 +27,6 @@ struct Summary
 
     double accuracy() const { return tries > 0 ? double(right) / tries : 0; }
 };
-
-// The median of figures, the mean of the middle two where they are even; 0 for none.
-int median(std::vector<int> values);
 
 // The time a try counts for in the speed: its keys' times, up to 20 s (a learner who
 // walks away does not make a session slow).
