@@ -5,7 +5,7 @@
 // figures worked out once from the progress and kept until it changes. Each picture
 // has its figures as text too, for a screen reader.
 
-#include "progress.h"
+#include "progressfigures.h"
 
 #include <QChar>
 #include <QList>
@@ -20,55 +20,12 @@ class QPainter;
 
 namespace tutor {
 
-struct ProgressFigures
-{
-    qint64 today = 0; // Julian day
-
-    // Each day of the last weeks, from the first day with practice among them to today.
-    struct DayPoint
-    {
-        qint64 day = 0;
-        int tries = 0;
-        double accuracy = 0;
-        double codesPerMinute = 0;
-        int medianRecall = 0; // ms
-    };
-    std::vector<DayPoint> days;
-
-    struct KeyFigure
-    {
-        int uses = 0; // of the key's last codes kept
-        int misses = 0;
-        double missRate = 0;
-        int medianRecall = 0; // ms, 0 for none
-        QChar typed;          // most often typed in its place
-        int typedCount = 0;
-        int typedMisses = 0; // every time it was missed, over all time
-    };
-    std::array<KeyFigure, 26> keys;
-    std::vector<training::Progress::ShapeSlip> shapeSlips;
-
-    // The calendar: tries of each of the last weeks' days, Monday of the first week first.
-    qint64 calendarStart = 0;
-    std::vector<int> calendar;
-    int goal = 0;
-    int streak = 0;   // days running, up to today or yesterday, with the goal met
-    int goalDays = 0; // days in the calendar with the goal met
-    int todayTries = 0;
-
-    int learnt = 0; // tried at least once, the due among them (see training::learning())
-    int due = 0;
-    int fresh = 0;             // unlocked, never tried
-    std::vector<int> forecast; // due today, tomorrow and on
-};
-
-// The weeks shown by the speed's picture and by the calendar.
-inline constexpr int kSpeedWeeks = 12;
-inline constexpr int kCalendarWeeks = 26;
-inline constexpr int kForecastDays = 14;
-
-// `unlocked`: the characters the learner has unlocked.
-ProgressFigures progressFigures(const training::Progress &progress, qint64 now, int unlocked, int goal);
+// The figures come from the trainer's library (training/progressfigures.h).
+using training::kCalendarWeeks;
+using training::kForecastDays;
+using training::kSpeedWeeks;
+using training::ProgressFigures;
+using training::progressFigures;
 
 enum class ProgressPage { Speed, Misses, Recall, Confusions, Calendar, Counts };
 inline constexpr int kProgressPages = 6;

@@ -3,6 +3,7 @@
 // and what was typed instead of each key. Run in UTC (CMake sets TZ).
 
 #include "progress.h"
+#include "progressfigures.h"
 #include "statistics.h"
 
 #include <QDate>
@@ -186,6 +187,64 @@ private slots:
         for (const auto &[misses, text] : keys)
             got << text;
         QCOMPARE(got.join(u"; "_s), confusions);
+    }
+
+    // The figures of the progress pages, from a log of four days worked out by hand:
+    // Friday 11 December 2026, nothing on Saturday, two tries on Sunday, three on
+    // Monday the 14th, today, with a goal of two tries a day.
+    void progressPages()
+    {
+        Progress progress(fixtureDeck());
+        for (const Try &t :
+             parseAll({u"明 AB 1000,500 2026-12-11T09:00:00Z"_s, u"明 BAAB 1000,1000,1000,1000 2026-12-13T09:00:00Z"_s,
+                       u"林 DD 2000,500 2026-12-13T09:01:00Z"_s, u"明 AB 1000,500 2026-12-14T09:00:00Z"_s,
+                       u"林 DD 1500,500 2026-12-14T09:01:00Z"_s, u"日 A 3000 2026-12-14T09:02:00Z"_s}))
+            progress.add(t);
+        const qint64 now = at(u"2026-12-14T12:00:00Z"_s);
+        const ProgressFigures f = progressFigures(progress, now, 4, 2);
+        const qint64 monday = QDate(2026, 12, 14).toJulianDay();
+        QCOMPARE(f.today, monday);
+
+        // Each day from the first with practice: tries, accuracy, codes a minute (right
+        // codes over the time at the tries), median recall of the right ones.
+        QStringList days;
+        for (const ProgressFigures::DayPoint &d : f.days)
+            days << u"%1 %2 %3 %4 %5"_s.arg(QDate::fromJulianDay(d.day).toString(u"MM-dd"_s))
+                        .arg(d.tries)
+                        .arg(d.accuracy, 0, 'f', 2)
+                        .arg(d.codesPerMinute, 0, 'f', 1)
+                        .arg(d.medianRecall);
+        // Sunday: one right in 2.5 s of 6.5 s; Monday: three right in 1.5 + 2 + 3 s.
+        QCOMPARE(days, QStringList({u"12-11 1 1.00 40.0 1000"_s, u"12-12 0 0.00 0.0 0"_s, u"12-13 2 0.50 9.2 2000"_s,
+                                    u"12-14 3 1.00 27.7 1500"_s}));
+
+        // The calendar: 26 weeks from a Monday to today; the goal met on Sunday and
+        // Monday, two days running.
+        QCOMPARE(f.calendarStart, monday - 7 * 25);
+        QCOMPARE(f.calendar.size(), std::size_t(7 * 25 + 1));
+        QCOMPARE(f.calendar.back(), 3);
+        QCOMPARE(f.calendar[f.calendar.size() - 4], 1);
+        QCOMPARE(f.todayTries, 3);
+        QCOMPARE(f.goalDays, 2);
+        QCOMPARE(f.streak, 2);
+        // Today's goal not met yet: the streak runs to yesterday.
+        QCOMPARE(progressFigures(progress, now, 4, 4).streak, 0);
+        QCOMPARE(progressFigures(progress, now, 4, 3).streak, 1);
+
+        // Three characters tried: learnt, none due again today (each was right last);
+        // of the four unlocked, one never tried.
+        QCOMPARE(f.learnt, 3);
+        QCOMPARE(f.due, 0);
+        QCOMPARE(f.fresh, 1);
+        QCOMPARE(f.forecast.size(), std::size_t(kForecastDays + 1)); // today and the days ahead
+
+        // Key A: in 明 four times (missed once, on Sunday, where B was typed) and in 日
+        // once; its recall over the right tries whose code begins with it.
+        const ProgressFigures::KeyFigure &a = f.keys[0];
+        QCOMPARE(a.uses, 4);
+        QCOMPARE(a.misses, 1);
+        QCOMPARE(a.typed, QChar(u'B'));
+        QCOMPARE(a.medianRecall, 1000);
     }
 };
 
