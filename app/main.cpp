@@ -1,16 +1,15 @@
+// Brevik: without an option it opens the tutor's window; with one, the command line
+// (start/commandline.h) does its work without a window.
+
 #include "application.h"
-#include "exchange.h"
+#include "commandline.h"
 #include "form1.h"
-#include "store.h"
 
 #include <QApplication>
-#include <QDateTime>
-#include <QFile>
-#include <QFileInfo>
 #include <QMessageBox>
 
 #include <cstdio>
-#include <cstring>
+#include <memory>
 
 #ifdef Q_OS_UNIX
 #include <QSocketNotifier>
@@ -19,104 +18,6 @@
 #include <sys/socket.h>
 #include <unistd.h>
 #endif
-
-using namespace Qt::StringLiterals;
-
-namespace {
-
-// Said in the manual page's words too (packaging/brevik.1): change both together.
-constexpr const char *kUsage = "usage: brevik [--export FILE | --import FILE | --help]\n"
-                               "\n"
-                               "Brevik is a typing tutor for the Quick (Sucheng) codes of Traditional Chinese.\n"
-                               "Started without an option, it opens its window. With one of the options below,\n"
-                               "given as its first argument, it opens no window and needs no display.\n"
-                               "\n"
-                               "  --export FILE  Writes every try in the learner's store to FILE as CSV.\n"
-                               "  --import FILE  Adds the tries of FILE, a CSV file written by --export, to the\n"
-                               "                 learner's store, leaving out those already there. A file that\n"
-                               "                 cannot be read or has anything wrong in it changes nothing.\n"
-                               "  --help, -h     Shows this text.\n";
-
-bool isCommand(const char *argument)
-{
-    for (const char *command : {"--export", "--import", "--help", "-h"})
-        if (std::strcmp(argument, command) == 0)
-            return true;
-    return false;
-}
-
-void say(std::FILE *to, const QString &text)
-{
-    std::fprintf(to, "%s\n", tutor::inLocaleEncoding(text).c_str());
-}
-
-// The learner's log out to a file or in from one, without a window: no display is
-// needed, so it can run from a script or over ssh.
-int runCommand(int argc, char *argv[])
-{
-    QCoreApplication app(argc, argv);
-    // The window's name, which says where the store lives.
-    QCoreApplication::setApplicationName(u"brevik"_s);
-    const QStringList args = QCoreApplication::arguments().mid(1);
-    const QString &command = args.first();
-    if (command == u"--help" || command == u"-h") {
-        std::fputs(kUsage, stdout);
-        return 0;
-    }
-    if (args.size() != 2 || args.at(1).isEmpty()) {
-        say(stderr, u"brevik: %1 takes the name of one CSV file"_s.arg(command));
-        std::fputs(kUsage, stderr);
-        return 1;
-    }
-    const QString &file = args.at(1);
-    const bool import = command == u"--import";
-    using namespace tutor::training;
-    const QString path = Store::defaultPath();
-    const auto sayImported = [&file](int added, int tries) {
-        say(stdout, u"已從 %1 匯入 %2 個練習（檔案中共 %3 個）"_s.arg(file).arg(added).arg(tries));
-    };
-    // One moment for the check below and the import, which refuses a try more than a
-    // day after it: both judge the file alike.
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    if (import) {
-        // A file that cannot be read or is wrong is told before the store is opened,
-        // so that it makes none.
-        std::vector<Try> tries;
-        const ExchangeResult checked = readTries(file, &tries, now);
-        if (!checked.ok) {
-            say(stderr, checked.message());
-            return 1;
-        }
-        // Nor does a file of the column names alone, which has nothing to add.
-        if (tries.empty() && !QFileInfo::exists(path)) {
-            sayImported(0, 0);
-            return 0;
-        }
-    }
-    Store store;
-    // A learner who has never trained has no store: an export gives the column names
-    // alone and leaves it so.
-    if (import || QFileInfo::exists(path)) {
-        const OpenResult opened = store.open(path);
-        if (!opened.message.isEmpty())
-            say(stderr, u"brevik: "_s + opened.message);
-        // An export of the new store in place of one set aside would be empty.
-        if (!opened.ok || (!import && !opened.setAsideAs.isEmpty()))
-            return 1;
-    }
-    const ExchangeResult r = import ? importTries(store, file, now) : exportTries(store, file);
-    if (!r.ok) {
-        say(stderr, r.message());
-        return 1;
-    }
-    if (import)
-        sayImported(r.added, r.tries);
-    else
-        say(stdout, u"已把 %1 個練習匯出到 %2"_s.arg(r.tries).arg(file));
-    return 0;
-}
-
-} // namespace
 
 #ifdef Q_OS_UNIX
 namespace {
@@ -155,8 +56,8 @@ void quitOnTermination(QApplication &app)
 
 int main(int argc, char *argv[])
 {
-    if (argc > 1 && isCommand(argv[1]))
-        return runCommand(argc, argv);
+    if (argc > 1 && tutor::isCommand(argv[1]))
+        return tutor::runCommand(argc, argv);
     QApplication app(argc, argv);
 #ifdef Q_OS_UNIX
     quitOnTermination(app);

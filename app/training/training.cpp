@@ -2,9 +2,10 @@
 
 #include "codes.h"
 #include "colourgroups.h"
-#include "form1.h"
+#include "controls.h"
 #include "keyframes.h"
 #include "practicelookup.h"
+#include "traininghost.h"
 #include "trainingview.h"
 
 #include <QApplication>
@@ -68,13 +69,14 @@ std::optional<Ctl> keyOf(QChar letter)
 
 } // namespace
 
-Training::Training(Form1 &window, KeyFrames &frames, PracticeLookup &lookup)
-    : QObject(&window)
-    , m_window(window)
+Training::Training(TrainingHost &window, KeyFrames &frames, PracticeLookup &lookup)
+    : QObject(&window.hostWindow())
+    , m_host(window)
+    , m_window(window.hostWindow())
     , m_frames(frames)
     , m_lookup(lookup)
 {
-    m_button = new QPushButton(u"練習速成碼 (Ctrl+T)"_s, &window);
+    m_button = new QPushButton(u"練習速成碼 (Ctrl+T)"_s, &m_window);
     m_button->setObjectName(u"TrainingButton"_s);
     m_button->setFocusPolicy(Qt::NoFocus); // the tutor's own tab order stays as it is
     m_button->setAccessibleName(u"練習速成碼"_s);
@@ -86,7 +88,7 @@ Training::Training(Form1 &window, KeyFrames &frames, PracticeLookup &lookup)
     font.setPixelSize(12);
     m_button->setFont(font);
     connect(m_button, &QPushButton::clicked, this, &Training::toggle);
-    m_shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_T), &window);
+    m_shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_T), &m_window);
     connect(m_shortcut, &QShortcut::activated, this, &Training::toggle);
     placeButton();
 
@@ -105,7 +107,6 @@ Training::Training(Form1 &window, KeyFrames &frames, PracticeLookup &lookup)
         m_focusNames << u"速成碼有 %1（%2）的字"_s.arg(QLatin1Char(k)).arg(assets::quickRadical(QLatin1Char(k)));
     }
 
-    connect(&window, &Form1::firstFrameShown, this, &Training::openStore);
     // Tab to one of the tutor's own controls leaves training too.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
         if (m_active && now && m_window.isAncestorOf(now) && !ours(now))
@@ -297,7 +298,7 @@ void Training::windowChanged()
     }
     // Shown only over the banner, in practice state: no display panel and no text
     // over it, and the keyboard in view.
-    m_button->setVisible(m_window.state().LearnMode == 0 && !m_window.displayed());
+    m_button->setVisible(m_host.bannerInView());
 }
 
 void Training::toggle()
@@ -307,16 +308,16 @@ void Training::toggle()
 
 void Training::enter()
 {
-    if (m_active || !m_window.built())
+    if (m_active || !m_host.readyForTraining())
         return;
-    if (m_window.state().LearnMode != 0)
+    if (!m_host.keyboardInView())
         return; // the keyboard, which shows the feedback, lies below the window's edge
     m_active = true;
     m_focusBefore = QApplication::focusWidget();
     qApp->installEventFilter(this);
     if (!m_view) {
         m_view = new TrainingView(&m_window);
-        m_view->setGeometry(m_window.widget(Ctl::Show_A)->geometry());
+        m_view->setGeometry(m_host.exerciseArea());
         m_view->focusChooser().addItems(m_focusNames);
         for (const int ms : kTargets)
             m_view->targetChooser().addItem(u"回想 %1 秒內"_s.arg(seconds(ms)));
@@ -371,7 +372,7 @@ void Training::leave()
     windowChanged();
     if (focusHere) {
         QWidget *back =
-            m_focusBefore && m_focusBefore->isVisible() ? m_focusBefore.data() : m_window.widget(Ctl::Text1);
+            m_focusBefore && m_focusBefore->isVisible() ? m_focusBefore.data() : m_host.focusAfterTraining();
         back->setFocus(Qt::OtherFocusReason);
     }
 }

@@ -33,7 +33,7 @@ class QWidget;
 
 namespace tutor {
 
-class Form1;
+class TrainingHost;
 class KeyFrames;
 class PracticeLookup;
 class TrainingView;
@@ -44,7 +44,7 @@ class Training final : public QObject
     Q_DISABLE_COPY_MOVE(Training)
 
 public:
-    Training(Form1 &window, KeyFrames &frames, PracticeLookup &lookup);
+    Training(TrainingHost &window, KeyFrames &frames, PracticeLookup &lookup);
     ~Training() override;
 
     bool active() const { return m_active; }
@@ -78,6 +78,8 @@ public:
     bool exchanging() const { return m_exchanging; }
     // The sentence about the store the exercise shows, if any.
     QString notice() const;
+    // Opens the learner's store, once the window's first frame is on the screen.
+    void openStore();
     // Waits until every try so far has been offered to the store.
     void flush();
     // The store's thread, once the window has opened it: for tests.
@@ -97,7 +99,6 @@ protected:
 private:
     bool ours(const QWidget *w) const;
     training::Trainer &model();
-    void openStore();
     void restore(const std::vector<training::Try> &tries, const QList<QPair<char32_t, qint64>> &unlocked,
                  const QVariantMap &settings);
     void beginSession();
@@ -116,7 +117,8 @@ private:
     void askFile(bool import);
     std::shared_ptr<const ProgressFigures> figures();
 
-    Form1 &m_window;
+    TrainingHost &m_host;
+    QWidget &m_window;
     KeyFrames &m_frames;
     PracticeLookup &m_lookup;
     QPushButton *m_button = nullptr;

@@ -140,10 +140,21 @@ void Form1::build()
 
     m_reach = new KeyboardReach(*this, m_widgets);
     m_training = new Training(*this, *m_keyFrames, *m_lookup);
+    connect(this, &Form1::firstFrameShown, m_training, &Training::openStore);
     m_form.Form_Load();
     m_training->windowChanged();
     practice->setFocus();
     m_asStarted = true;
+}
+
+QRect Form1::exerciseArea() const
+{
+    return widget(Ctl::Show_A)->geometry();
+}
+
+QWidget *Form1::focusAfterTraining() const
+{
+    return widget(Ctl::Text1);
 }
 
 void Form1::beforeClick()

@@ -29,6 +29,7 @@
 
 #include "controls.h"
 #include "form.h"
+#include "traininghost.h"
 
 #include <QWidget>
 
@@ -47,7 +48,7 @@ class PracticeLookup;
 class Training;
 struct ControlSpec;
 
-class Form1 final : public QWidget, public Controls
+class Form1 final : public QWidget, public Controls, public TrainingHost
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(Form1)
@@ -96,6 +97,14 @@ public:
     bool inView(Ctl c) const;
     // The display panel or text on show over the banner, if any.
     std::optional<Ctl> displayed() const;
+
+    // What the training asks of the window.
+    QWidget &hostWindow() override { return *this; }
+    bool readyForTraining() const override { return built(); }
+    bool keyboardInView() const override { return state().LearnMode == 0; }
+    bool bannerInView() const override { return keyboardInView() && !displayed(); }
+    QRect exerciseArea() const override;
+    QWidget *focusAfterTraining() const override;
 
     // The frames over the keys for the code of the character in the practice box.
     const KeyFrames &keyFrames() const { return *m_keyFrames; }
