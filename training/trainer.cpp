@@ -34,17 +34,17 @@ bool isKey(QChar c)
 
 Focus Focus::key(QChar key)
 {
-    return {u"key:"_s + key, QString(key), false};
+    return {u"key:"_s + key, QString(key), false, Focus::Kind::Key, {}};
 }
 
 Focus Focus::chart(QChar key)
 {
-    return {u"chart:"_s + key, QString(key), true};
+    return {u"chart:"_s + key, QString(key), true, Focus::Kind::Chart, {}};
 }
 
 Focus Focus::group(const QString &name, const QString &keys)
 {
-    return {u"group:"_s + name, keys, true};
+    return {u"group:"_s + name, keys, true, Focus::Kind::Group, name};
 }
 
 bool Focus::covers(const Card &card) const

@@ -24,9 +24,12 @@ namespace tutor::training {
 // one conversion chart, or of the charts of one colour group's keys.
 struct Focus
 {
-    QString id;            // as the store keeps it: "", "key:K", "chart:K", "group:red"
+    enum class Kind { Whole, Key, Chart, Group };
+    QString id;            // as the store keeps it: "", "key:K", "chart:K", "group:紅色"
     QString keys;          // the keys it covers; empty for the whole order
     bool onCharts = false; // the characters the keys' conversion charts show, not those typed with the keys
+    Kind kind = Kind::Whole;
+    QString groupName; // a colour group's name, for a focus on its charts
 
     static Focus whole() { return {}; }
     static Focus key(QChar key);

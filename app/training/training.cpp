@@ -24,15 +24,7 @@ using namespace training;
 
 namespace {
 
-// A session is this many tries or this long, whichever comes first.
-constexpr int kSessionTries = 50;
-constexpr qint64 kSessionLength = 5 * 60 * 1000;
-// The tries read back at start, to know the weak and the strong.
-constexpr int kTriesRestored = 5000;
-// The recall times a learner can aim at, in milliseconds.
-constexpr int kTargets[] = {1000, 1500, 2000, 3000, 5000};
-// The daily goals a learner can set, in tries.
-constexpr int kGoals[] = {20, 50, 100, 200, 300};
+constexpr int kTriesRestored = Session::kTriesRestored;
 
 // Where the button stands: over the banner's black below its burst, and over the
 // exercise's top right corner while training.
@@ -58,6 +50,26 @@ QString spaced(const QString &keys)
 QString seconds(int ms)
 {
     return QString::number(ms / 1000.0, 'f', 1);
+}
+
+// How the focus chooser names a focus.
+QString focusName(const Focus &f)
+{
+    switch (f.kind) {
+    case Focus::Kind::Whole: return u"全部字，由淺入深"_s;
+    case Focus::Kind::Group: return u"%1鍵 %2 的轉換表"_s.arg(f.groupName, spaced(f.keys));
+    case Focus::Kind::Chart: return u"%1 鍵的轉換表"_s.arg(f.keys);
+    case Focus::Kind::Key: return u"速成碼有 %1（%2）的字"_s.arg(f.keys).arg(assets::quickRadical(f.keys.front()));
+    }
+    return {};
+}
+
+std::vector<FocusGroup> focusGroups()
+{
+    std::vector<FocusGroup> out;
+    for (const assets::ColourGroup &g : assets::colourGroups())
+        out.push_back({g.name, g.keys});
+    return out;
 }
 
 std::optional<Ctl> keyOf(QChar letter)
@@ -92,21 +104,6 @@ Training::Training(TrainingHost &window, KeyFrames &frames, PracticeLookup &look
     connect(m_shortcut, &QShortcut::activated, this, &Training::toggle);
     placeButton();
 
-    m_focuses.push_back(Focus::whole());
-    m_focusNames << u"全部字，由淺入深"_s;
-    for (const assets::ColourGroup &g : assets::colourGroups()) {
-        m_focuses.push_back(Focus::group(g.name, g.keys));
-        m_focusNames << u"%1鍵 %2 的轉換表"_s.arg(g.name, spaced(g.keys));
-    }
-    for (char k = 'A'; k <= 'Z'; ++k) {
-        m_focuses.push_back(Focus::chart(QLatin1Char(k)));
-        m_focusNames << u"%1 鍵的轉換表"_s.arg(QLatin1Char(k));
-    }
-    for (char k = 'A'; k <= 'Y'; ++k) {
-        m_focuses.push_back(Focus::key(QLatin1Char(k)));
-        m_focusNames << u"速成碼有 %1（%2）的字"_s.arg(QLatin1Char(k)).arg(assets::quickRadical(QLatin1Char(k)));
-    }
-
     // Tab to one of the tutor's own controls leaves training too.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
         if (m_active && now && m_window.isAncestorOf(now) && !ours(now))
@@ -133,13 +130,13 @@ bool Training::eventFilter(QObject *watched, QEvent *event)
 
 Training::~Training() = default;
 
-Trainer &Training::model()
+Session &Training::model()
 {
     // Made once the first frame is on the screen (or when training begins before
     // that): the deck it is made with is no part of a start.
-    if (!m_trainer)
-        m_trainer = std::make_unique<Trainer>(Deck::builtIn(), m_clock);
-    return *m_trainer;
+    if (!m_session)
+        m_session = std::make_unique<Session>(Deck::builtIn(), m_clock, focusGroups());
+    return *m_session;
 }
 
 void Training::openStore()
@@ -167,10 +164,7 @@ void Training::openStore()
             m_notice = u"已匯出 %1 次練習到 %2。"_s.arg(r.tries).arg(QDir::toNativeSeparators(r.file));
         if (import && r.ok && r.added > 0) {
             // The tries may lie before those known: the history is read again.
-            m_trainer.reset();
-            m_loaded = false;
-            m_logRead = false;
-            m_figures.reset();
+            model().forget();
             m_store->load(kTriesRestored);
         }
         render();
@@ -181,37 +175,20 @@ void Training::openStore()
 
 void Training::readLog()
 {
-    m_logRead = false;
-    m_whileReading.clear();
-    // Filled on the store's thread and handed over with the read that filled it; an
-    // earlier read still under way (an import began another) is dropped.
-    const quint64 read = ++m_reads;
-    auto reading = std::make_shared<Progress>(Deck::builtIn());
+    // Filled on the store's thread and handed over with the read that filled it.
+    const Session::LogRead read = model().beginLogRead();
     m_store->readLog(
-        [reading](const std::vector<Try> &page) {
+        [progress = read.progress](const std::vector<Try> &page) {
             for (const Try &t : page)
-                reading->add(t);
+                progress->add(t);
         },
-        [this, read, reading] {
-            if (read != m_reads)
+        [this, read] {
+            if (!model().handOver(read))
                 return;
-            m_progress = reading;
-            for (const Try &t : std::exchange(m_whileReading, {}))
-                m_progress->add(t);
-            m_logRead = true;
-            m_figures.reset();
-            model().setReviews(&m_progress->reviews());
-            countLearning();
             placeButton();
             emit progressReady();
             render();
         });
-}
-
-void Training::countLearning()
-{
-    if (m_logRead)
-        m_learning = learning(m_progress->reviews(), int(model().unlocked().size()), m_clock.now());
 }
 
 void Training::saveStateChanged(const SaveState &state)
@@ -239,11 +216,6 @@ QString Training::notice() const
     return m_saveNotice.isEmpty() ? m_notice : m_saveNotice;
 }
 
-int Training::dueToday() const
-{
-    return m_logRead ? int(m_progress->reviews().due(m_clock.now()).size()) : 0;
-}
-
 void Training::flush()
 {
     if (m_store)
@@ -253,20 +225,11 @@ void Training::flush()
 void Training::restore(const std::vector<Try> &tries, const QList<QPair<char32_t, qint64>> &unlocked,
                        const QVariantMap &settings)
 {
-    model().restore(tries, unlocked);
-    if (const QVariant target = settings.value(u"targetRecall"_s); target.isValid())
-        model().setTargetRecall(target.toInt());
-    const QString focus = settings.value(u"focus"_s).toString();
-    for (const Focus &f : m_focuses)
-        if (f.id == focus)
-            model().setFocus(f);
-    if (const QVariant goal = settings.value(u"dailyGoal"_s); goal.isValid())
-        m_goal = std::clamp(goal.toInt(), 1, 10000);
-    m_loaded = true;
+    model().restore(tries, unlocked, settings);
     if (m_store)
         readLog();
     emit ready();
-    if (m_active && !model().current())
+    if (m_active && !model().trainer().current())
         beginSession();
 }
 
@@ -318,19 +281,20 @@ void Training::enter()
     if (!m_view) {
         m_view = new TrainingView(&m_window);
         m_view->setGeometry(m_host.exerciseArea());
-        m_view->focusChooser().addItems(m_focusNames);
-        for (const int ms : kTargets)
+        for (const Focus &f : model().focuses())
+            m_view->focusChooser().addItem(focusName(f));
+        for (const int ms : Session::kTargets)
             m_view->targetChooser().addItem(u"回想 %1 秒內"_s.arg(seconds(ms)));
         connect(m_view, &TrainingView::letterTyped, this, &Training::typed);
         connect(m_view, &TrainingView::leaveAsked, this, &Training::leave);
         connect(m_view, &TrainingView::goOnAsked, this, [this] {
-            if (m_summary)
+            if (model().inSummary())
                 beginSession();
         });
         connect(m_view, &TrainingView::chartAsked, this, &Training::showChart);
         connect(m_view, &TrainingView::focusChosen, this, &Training::chooseFocus);
         connect(m_view, &TrainingView::targetChosen, this, &Training::chooseTarget);
-        for (const int n : kGoals)
+        for (const int n : Session::kGoals)
             m_view->goalChooser().addItem(u"每日目標 %1 次"_s.arg(n));
         connect(m_view, &TrainingView::progressAsked, this, [this] { showProgress(!progressShown()); });
         connect(m_view, &TrainingView::pageAsked, this, &Training::turnPage);
@@ -346,7 +310,7 @@ void Training::enter()
     placeButton();
     m_button->show();
     m_view->setFocus(Qt::OtherFocusReason);
-    if (m_loaded)
+    if (model().loaded())
         beginSession();
     else
         render();
@@ -357,7 +321,6 @@ void Training::leave()
     if (!m_active)
         return;
     m_active = false;
-    m_summary = false;
     m_page = -1;
     qApp->removeEventFilter(this);
     const QWidget *focus = QApplication::focusWidget();
@@ -379,40 +342,34 @@ void Training::leave()
 
 void Training::beginSession()
 {
-    m_summary = false;
-    m_sessionTries = 0;
-    m_sessionStart = m_clock.elapsed();
-    model().beginSession();
-    const auto index =
-        std::find_if(m_focuses.begin(), m_focuses.end(), [&](const Focus &f) { return f.id == model().focus().id; }) -
-        m_focuses.begin();
-    m_view->focusChooser().setCurrentIndex(int(index));
-    const auto target = std::find(std::begin(kTargets), std::end(kTargets), model().rules().targetRecall);
-    m_view->targetChooser().setCurrentIndex(target == std::end(kTargets) ? 2 : int(target - std::begin(kTargets)));
-    next();
+    clearKeyboard();
+    model().begin();
+    m_view->focusChooser().setCurrentIndex(model().focusIndex());
+    m_view->targetChooser().setCurrentIndex(model().targetIndex());
+    render();
 }
 
-void Training::next()
+void Training::clearKeyboard()
 {
     m_frames.mark(std::nullopt);
     m_frames.frame(std::nullopt, std::nullopt);
     m_view->showChart({});
-    const bool over = m_sessionTries >= kSessionTries || m_clock.elapsed() - m_sessionStart >= kSessionLength;
-    if (m_sessionTries > 0 && over)
-        m_summary = true;
-    else
-        model().showNext();
-    // Counted once a character, not at every key the exercise is drawn again for.
-    countLearning();
+}
+
+void Training::next()
+{
+    clearKeyboard();
+    model().next();
     render();
 }
 
 void Training::typed(QChar letter)
 {
-    if (!m_loaded || m_summary || progressShown() || !model().current())
+    Session &session = model();
+    if (!session.loaded() || session.inSummary() || progressShown() || !session.trainer().current())
         return;
-    const Card card = *model().current();
-    const Trainer::Step step = model().press(letter);
+    const Card card = *session.trainer().current();
+    const Trainer::Step step = session.press(letter);
     if (step.wrongNow) {
         m_frames.mark(keyOf(letter));
         m_frames.frame(keyOf(card.code.front()), card.code.size() > 1 ? keyOf(card.code.back()) : std::optional<Ctl>());
@@ -424,43 +381,39 @@ void Training::typed(QChar letter)
     const Try &t = *step.done;
     if (m_store)
         m_store->append(t, step.unlocked);
-    if (m_logRead)
-        m_progress->add(t);
-    else
-        m_whileReading.push_back(t);
-    ++m_sessionTries;
     m_previous =
         u"上一個：%1 %2 %3　回想 %4 秒"_s.arg(card.text(), card.code, t.right ? u"✓"_s : u"✗"_s, seconds(t.recall()));
-    if (!step.unlocked.isEmpty() && m_sessionTries > 1)
+    if (!step.unlocked.isEmpty() && session.sessionTries() > 1)
         m_previous += u"　新字：%1"_s.arg(charactersOf(step.unlocked));
-    next();
+    // The session has gone on to the next character, or to its summary.
+    clearKeyboard();
+    render();
 }
 
 void Training::showChart()
 {
-    const Judgement &j = model().judgement();
-    if (m_active && !m_summary && j.state == Judgement::State::Wrong && !j.chart.isNull())
+    const Judgement &j = model().trainer().judgement();
+    if (m_active && !model().inSummary() && j.state == Judgement::State::Wrong && !j.chart.isNull())
         m_view->showChart(u"Show_"_s + j.chart);
 }
 
 void Training::chooseFocus(int index)
 {
-    if (index < 0 || index >= int(m_focuses.size()))
+    if (!model().chooseFocus(index))
         return;
-    model().setFocus(m_focuses[std::size_t(index)]);
     if (m_store)
-        m_store->setSetting(u"focus"_s, m_focuses[std::size_t(index)].id);
-    if (m_loaded)
+        m_store->setSetting(QString::fromUtf16(Session::kFocusSetting), model().trainer().focus().id);
+    // A new session has begun, where the history is known.
+    if (model().loaded())
         beginSession();
 }
 
 void Training::chooseTarget(int index)
 {
-    if (index < 0 || index >= int(std::size(kTargets)))
+    if (!model().chooseTarget(index))
         return;
-    model().setTargetRecall(kTargets[index]);
     if (m_store)
-        m_store->setSetting(u"targetRecall"_s, kTargets[index]);
+        m_store->setSetting(QString::fromUtf16(Session::kTargetSetting), model().trainer().rules().targetRecall);
     render();
 }
 
@@ -480,7 +433,7 @@ void Training::showProgress(bool shown)
     }
     m_lastPage = m_page;
     m_page = -1;
-    if (m_summary || !m_loaded)
+    if (model().inSummary() || !model().loaded())
         render();
     else
         next();
@@ -496,11 +449,10 @@ void Training::turnPage(int step)
 
 void Training::chooseGoal(int index)
 {
-    if (index < 0 || index >= int(std::size(kGoals)))
+    if (!model().chooseGoal(index))
         return;
-    m_goal = kGoals[index];
     if (m_store)
-        m_store->setSetting(u"dailyGoal"_s, m_goal);
+        m_store->setSetting(QString::fromUtf16(Session::kGoalSetting), model().goal());
     render();
 }
 
@@ -543,18 +495,6 @@ bool Training::importFrom(const QString &path)
     return true;
 }
 
-std::shared_ptr<const ProgressFigures> Training::figures()
-{
-    const qint64 now = m_clock.now();
-    const auto of = std::make_tuple(m_progress->tries(), Reviews::dayOf(now), int(model().unlocked().size()), m_goal);
-    if (!m_figures || of != m_figuresOf) {
-        m_figures = std::make_shared<const ProgressFigures>(
-            progressFigures(*m_progress, now, int(model().unlocked().size()), m_goal));
-        m_figuresOf = of;
-    }
-    return m_figures;
-}
-
 void Training::render()
 {
     if (!m_view)
@@ -562,19 +502,19 @@ void Training::render()
     TrainingScreen s;
     s.notice = notice();
     s.exchanging = m_exchanging;
-    const Trainer &t = model();
-    if (!m_loaded || (progressShown() && !m_logRead)) {
+    const Session &session = model();
+    const Trainer &t = session.trainer();
+    if (!session.loaded() || (progressShown() && !session.logRead())) {
         s.kind = TrainingScreen::Kind::Loading;
     } else if (progressShown()) {
         s.kind = TrainingScreen::Kind::Progress;
-        s.progress = figures();
+        s.progress = session.figures();
         s.page = ProgressPage(m_page);
         s.status = u"第 %1／%2 頁　← → 翻頁"_s.arg(m_page + 1).arg(kProgressPages);
-        const auto goal = std::find(std::begin(kGoals), std::end(kGoals), m_goal);
-        m_view->goalChooser().setCurrentIndex(goal == std::end(kGoals) ? -1 : int(goal - std::begin(kGoals)));
+        m_view->goalChooser().setCurrentIndex(session.goalIndex());
         m_view->present(s);
         return;
-    } else if (m_summary) {
+    } else if (session.inSummary()) {
         const Summary sum = t.sessionSummary();
         s.kind = TrainingScreen::Kind::Summary;
         s.title = u"本節小結"_s;
@@ -597,14 +537,17 @@ void Training::render()
             s.lines << u"新學了 %1 個字：%2"_s.arg(sum.unlocked.size()).arg(charactersOf(sum.unlocked));
         else
             s.lines << u"未有新字：最近的字要準確九成五、回想中位在 %1 秒內。"_s.arg(seconds(t.rules().targetRecall));
-        if (!sum.missedKeys.isEmpty() && sum.accuracy() < 0.9)
-            s.next = u"下一步：在左下現在寫着「%1」的選單揀「速成碼有 %2（%3）的字」，專練這個鍵。"_s
-                         .arg(m_view->focusChooser().currentText(), sum.missedKeys.front())
-                         .arg(assets::quickRadical(sum.missedKeys.front()));
-        else if (sum.medianRecall > t.rules().targetRecall)
-            s.next = u"下一步：再練一節，把 %1 練快一點。"_s.arg(charactersOf(sum.slow.mid(0, 3)));
-        else
-            s.next = u"下一步：再練一節，學新的字。"_s;
+        const Session::Advice advice = Session::advise(sum, t.rules().targetRecall);
+        switch (advice.kind) {
+        case Session::Advice::Kind::DrillKey:
+            s.next = u"下一步：在左下現在寫着「%1」的選單揀「%2」，專練這個鍵。"_s.arg(
+                m_view->focusChooser().currentText(), focusName(Focus::key(advice.key)));
+            break;
+        case Session::Advice::Kind::Faster:
+            s.next = u"下一步：再練一節，把 %1 練快一點。"_s.arg(charactersOf(advice.slow));
+            break;
+        case Session::Advice::Kind::NewCharacters: s.next = u"下一步：再練一節，學新的字。"_s; break;
+        }
     } else if (const Card *c = t.current()) {
         s.kind = TrainingScreen::Kind::Exercise;
         s.character = c->text();
@@ -632,14 +575,15 @@ void Training::render()
         s.title = u"這個範圍沒有字"_s;
         s.next = u"在左下現在寫着「%1」的選單揀另一個範圍。"_s.arg(m_view->focusChooser().currentText());
     }
-    if (m_loaded) {
+    if (session.loaded()) {
         const Summary now = t.sessionSummary();
         QStringList parts;
         // What is learnt and due is known once the whole log is read.
-        if (m_logRead) {
-            parts << u"已學 %1 字"_s.arg(m_learning.learnt);
-            if (m_learning.due > 0)
-                parts << u"待溫 %1"_s.arg(m_learning.due);
+        if (session.logRead()) {
+            const Learning learning = session.learning();
+            parts << u"已學 %1 字"_s.arg(learning.learnt);
+            if (learning.due > 0)
+                parts << u"待溫 %1"_s.arg(learning.due);
         }
         parts << u"本節 %1 次"_s.arg(now.tries);
         if (now.tries > 0)

@@ -9,13 +9,15 @@
 // is as it was. A click on any of the tutor's own controls leaves it first and is
 // then that control's click.
 //
-// The model (what comes next, how a try is judged) and the store are the trainer's
-// library (training/); the store is opened once the window's first frame is on
+// The model (the session, what comes next, how a try is judged) and the store are
+// the trainer's library (training/): this draws what the session says and passes it
+// the keys and the choices. The store is opened once the window's first frame is on
 // the screen and works on its own thread.
 
 #include "clock.h"
 #include "progress.h"
 #include "progresspictures.h"
+#include "session.h"
 #include "store.h"
 #include "storethread.h"
 #include "trainer.h"
@@ -24,7 +26,6 @@
 #include <QPointer>
 
 #include <memory>
-#include <tuple>
 #include <vector>
 
 class QPushButton;
@@ -60,13 +61,14 @@ public:
     QPushButton &button() const { return *m_button; }
     // Null until training is first entered.
     TrainingView *view() const { return m_view; }
-    training::Trainer &trainer() { return model(); }
+    training::Session &session() { return model(); }
+    training::Trainer &trainer() { return model().trainer(); }
     // Whether the learner's history is read (or there is none to read).
-    bool loaded() const { return m_loaded; }
+    bool loaded() const { return m_session && m_session->loaded(); }
     // The progress, once the whole log is read; null before.
-    const training::Progress *progress() const { return m_logRead ? m_progress.get() : nullptr; }
+    const training::Progress *progress() const { return m_session ? m_session->progress() : nullptr; }
     // The characters due today (in the whole order), known once the log is read.
-    int dueToday() const;
+    int dueToday() const { return m_session ? m_session->dueToday() : 0; }
     // Shows the progress's page (in training), or the exercise again.
     void showProgress(bool shown);
     bool progressShown() const { return m_page >= 0; }
@@ -98,11 +100,12 @@ protected:
 
 private:
     bool ours(const QWidget *w) const;
-    training::Trainer &model();
+    training::Session &model();
     void restore(const std::vector<training::Try> &tries, const QList<QPair<char32_t, qint64>> &unlocked,
                  const QVariantMap &settings);
     void beginSession();
     void next();
+    void clearKeyboard();
     void typed(QChar letter);
     void showChart();
     void chooseFocus(int index);
@@ -111,11 +114,9 @@ private:
     void placeButton();
     void readLog();
     void saveStateChanged(const training::SaveState &state);
-    void countLearning();
     void turnPage(int step);
     void chooseGoal(int index);
     void askFile(bool import);
-    std::shared_ptr<const ProgressFigures> figures();
 
     TrainingHost &m_host;
     QWidget &m_window;
@@ -127,33 +128,18 @@ private:
     QPointer<QWidget> m_focusBefore;
 
     training::SystemClock m_clock;
-    std::unique_ptr<training::Trainer> m_trainer;
+    std::unique_ptr<training::Session> m_session;
     training::StoreThread *m_store = nullptr;
-    bool m_loaded = false;
     QString m_notice;     // what the open or the last export or import said
     QString m_saveNotice; // while tries wait to be written
     bool m_readOnly = false;
     bool m_exchanging = false;
 
-    // Made from the whole log on the store's thread, then kept up to date here.
-    std::shared_ptr<training::Progress> m_progress;
-    bool m_logRead = false;
-    quint64 m_reads = 0;                       // the log reads begun: only the last one's result is taken
-    std::vector<training::Try> m_whileReading; // tries made while the log was read
-    std::shared_ptr<const ProgressFigures> m_figures;
-    std::tuple<qint64, qint64, int, int> m_figuresOf{-1, 0, 0, 0}; // tries, day, unlocked, goal
-    training::Learning m_learning; // as the status line shows it, worked out once a character
-    int m_page = -1;               // the progress's page on show; -1 for none
+    int m_page = -1; // the progress's page on show; -1 for none
     int m_lastPage = 0;
-    int m_goal = 50;
 
-    std::vector<training::Focus> m_focuses;
-    QStringList m_focusNames;
     bool m_active = false;
-    bool m_summary = false;
-    int m_sessionTries = 0;
-    qint64 m_sessionStart = 0;
-    QString m_previous;
+    QString m_previous; // how the last character went
 };
 
 } // namespace tutor
