@@ -1,5 +1,9 @@
 #pragma once
 
+// The tutor's pictures and data: the catalogue of every picture by its family and
+// name, drawn at build time (draw/, tool/) from the data files with their legends
+// (data/), and the codes of the charts.
+
 #include <QSize>
 
 #include <cstdint>

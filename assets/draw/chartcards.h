@@ -1,22 +1,12 @@
 #pragma once
 
-#include "alphabet.h"
 #include "catalogue.h"
+#include "chartinputs.h"
 #include "charts.h"
-#include "fonts.h"
-#include "outlines.h"
 
 class QPainter;
 
 namespace tutor::assets {
-
-// What every chart is drawn from.
-struct ChartInputs
-{
-    const Alphabet &alphabet;
-    StrokeOutlines &outlines;
-    const DrawingFonts &fonts;
-};
 
 // A conversion chart (two cards side by side) or a letter-shape chart (one card).
 void paintChart(QPainter &p, const Picture &picture, const Chart &chart, const ChartInputs &inputs);

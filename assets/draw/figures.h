@@ -1,6 +1,9 @@
 #pragma once
 
-#include "chartcards.h"
+#include "chartinputs.h"
+
+#include <QChar>
+#include <QRectF>
 
 class QPainter;
 

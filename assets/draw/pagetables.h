@@ -4,7 +4,9 @@
 // chart, read from the chart data, and a table of radicals, read from the list of
 // radicals. The page files only say where they stand.
 
-#include "pages.h"
+#include "charts.h"
+#include "pageelement.h"
+#include "radicals.h"
 
 #include <QRectF>
 

@@ -1,5 +1,9 @@
 #pragma once
 
+// Every picture of the tutor drawn with QPainter from the data files: the letter
+// keys, the charts, the pages of the lessons and drills, the radical tables, the
+// icon.
+
 #include "alphabet.h"
 #include "catalogue.h"
 #include "charts.h"

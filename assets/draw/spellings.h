@@ -61,6 +61,11 @@ private:
     std::map<QString, int> m_lines; // in the file, from 1
 };
 
+// Whether a text is one character (a pair of surrogates as one) from U+2000 on.
+bool oneCharacter(const QString &s);
+// "file:line: ", as a fault of a data file begins.
+QString place(const QString &file, int line);
+
 // Where the strokes of a part (its outline's strokes, in a 1 x 1 box) stand among
 // the strokes of a character: every choice of strokes, in writing order, in at
 // most two unbroken runs, whose layout and directions are the part's, each as the
