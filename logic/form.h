@@ -1,5 +1,9 @@
 #pragma once
 
+// The window's logic without widgets: the six Integers of its state and every
+// handler of a click, each saying which controls to show, hide, fill or clear.
+// The window (app/window/) applies what they say; the tests drive them alone.
+
 #include "controls.h"
 
 #include <QtGlobal>

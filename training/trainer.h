@@ -1,5 +1,11 @@
 #pragma once
 
+// The trainer's library, without widgets: the deck and how a try is judged
+// (judge.h), what comes next (this file), the session (session.h), the memory of
+// each character (reviews.h, fsrs.h), the figures (statistics.h, progress.h,
+// progressfigures.h), the learner's store (store.h, storethread.h) and its CSV
+// (exchange.h).
+
 #include "clock.h"
 #include "deck.h"
 #include "judge.h"

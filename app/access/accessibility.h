@@ -1,5 +1,8 @@
 #pragma once
 
+// What a screen reader is told of the window and each panel, and how it reaches
+// every key.
+
 #include "controls.h"
 
 #include <QWidget>

@@ -1,5 +1,8 @@
 #pragma once
 
+// The practice box and its lookup: the Quick code of the character at the box's
+// cursor framed on the keyboard, with its line at the box's edge.
+
 #include <QObject>
 
 namespace tutor {

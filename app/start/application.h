@@ -1,5 +1,8 @@
 #pragma once
 
+// The program's start: the application's set-up and the one way the window is
+// made, behind the first frame an earlier start kept.
+
 #include <QLocale>
 #include <QString>
 

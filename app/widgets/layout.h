@@ -1,5 +1,9 @@
 #pragma once
 
+// The window's controls as a constant table, one row each, and the widgets the
+// rows are built into: buttons, the check box, the display panels and their
+// pictures, the frames on the letter keys.
+
 #include "controls.h"
 
 #include <array>
