@@ -6,6 +6,7 @@
 #include "store.h"
 #include "storethread.h"
 #include "tryfixtures.h"
+#include "words.h"
 
 #include <QtTest>
 
@@ -13,6 +14,7 @@
 #include <map>
 
 using namespace Qt::StringLiterals;
+using namespace tutor;
 using namespace tutor::training;
 
 using namespace tutor::training::testing;
@@ -101,7 +103,7 @@ QByteArray csv(const std::vector<Try> &tries)
     QByteArray bytes;
     const ExchangeResult r = writeTries(tries, &bytes);
     if (!r.ok)
-        qWarning() << r.message();
+        qWarning() << words::exchangeMessage(r);
     return bytes;
 }
 
@@ -168,7 +170,7 @@ private slots:
             Store store;
             QVERIFY(store.open(from).ok);
             const ExchangeResult r = exportTries(store, file);
-            QVERIFY2(r.ok, qPrintable(r.message()));
+            QVERIFY2(r.ok, qPrintable(words::exchangeMessage(r)));
             QCOMPARE(r.tries, 5);
         }
         QCOMPARE(contents(file), kFixtureFile);
@@ -176,7 +178,7 @@ private slots:
         Store store;
         QVERIFY(store.open(dir.filePath(u"to.sqlite"_s)).ok);
         const ExchangeResult r = importTries(store, file);
-        QVERIFY2(r.ok, qPrintable(r.message()));
+        QVERIFY2(r.ok, qPrintable(words::exchangeMessage(r)));
         QCOMPARE(r.tries, 5);
         QCOMPARE(r.added, 5);
         QCOMPARE(describe(store.tries()), describe(fixture()));
@@ -297,7 +299,7 @@ private slots:
         // Twice: the second time there is nothing left to add.
         for (int round = 0; round < 2; ++round) {
             const ExchangeResult r = importTries(store, csvPath);
-            QVERIFY2(r.ok, qPrintable(r.message()));
+            QVERIFY2(r.ok, qPrintable(words::exchangeMessage(r)));
             QCOMPARE(r.tries, int(file.size()));
             QCOMPARE(r.added, round == 0 ? added : 0);
             QCOMPARE(describe(store.tries()), describe(numberedTries(after)));
@@ -398,7 +400,8 @@ private slots:
         QVERIFY(!parsed.ok);
         QVERIFY(read.empty());
         QCOMPARE(parsed.line, line);
-        QVERIFY2(parsed.what.contains(says), qPrintable(parsed.what));
+        const QString what = words::csvFault(parsed.fault);
+        QVERIFY2(what.contains(says), qPrintable(what));
 
         QTemporaryDir dir;
         const QString path = dir.filePath(u"progress.sqlite"_s);
@@ -412,8 +415,8 @@ private slots:
         const ExchangeResult r = importTries(store, file, now);
         QVERIFY(!r.ok);
         QCOMPARE(r.added, 0);
-        QCOMPARE(r.message(),
-                 line > 0 ? u"%1:%2: %3"_s.arg(file).arg(line).arg(parsed.what) : u"%1: %2"_s.arg(file, parsed.what));
+        QCOMPARE(words::exchangeMessage(r),
+                 line > 0 ? u"%1:%2: %3"_s.arg(file).arg(line).arg(what) : u"%1: %2"_s.arg(file, what));
         QCOMPARE(describe(store.tries()), tries);
         QCOMPARE(describeUnlocked(store.unlocked()), unlocked);
     }
@@ -430,7 +433,8 @@ private slots:
             std::vector<Try> read;
             const ExchangeResult r = parseTries(whole.left(size), &read);
             const auto end = rowEnds.find(size);
-            QVERIFY2(r.ok == (end != rowEnds.end()), qPrintable(u"cut at %1: %2"_s.arg(size).arg(r.message())));
+            QVERIFY2(r.ok == (end != rowEnds.end()),
+                     qPrintable(u"cut at %1: %2"_s.arg(size).arg(words::exchangeMessage(r))));
             if (r.ok)
                 QCOMPARE(describe(read), describe({fixture().begin(), fixture().begin() + qsizetype(end->second)}));
         }
@@ -467,7 +471,7 @@ private slots:
         const ExchangeResult r = writeTries({fixture()[0], odd, fixture()[2]}, &bytes);
         QVERIFY(!r.ok);
         QVERIFY(bytes.isEmpty());
-        QVERIFY2(r.message().startsWith(u"第 2 個練習"_s), qPrintable(r.message()));
+        QVERIFY2(words::exchangeMessage(r).startsWith(u"第 2 個練習"_s), qPrintable(words::exchangeMessage(r)));
         QTemporaryDir dir;
         Store store;
         QVERIFY(store.open(dir.filePath(u"progress.sqlite"_s)).ok);
@@ -489,7 +493,7 @@ private slots:
             thread.exportTo(dir.filePath(u"again.csv"_s));
             QTRY_COMPARE(exchanged.size(), 2);
             const auto imported = exchanged.at(0).at(0).value<ExchangeResult>();
-            QVERIFY2(imported.ok, qPrintable(imported.message()));
+            QVERIFY2(imported.ok, qPrintable(words::exchangeMessage(imported)));
             QCOMPARE(imported.added, 5);
             QCOMPARE(exchanged.at(0).at(1).toBool(), true);
             QVERIFY(exchanged.at(1).at(0).value<ExchangeResult>().ok);
@@ -547,7 +551,7 @@ private slots:
         run = brevik({u"--import"_s, u"bad.csv"_s}, other, dir.path());
         QCOMPARE(run.code, 1);
         QVERIFY2(run.err.startsWith("bad.csv:3: "), run.err.constData());
-        QCOMPARE(QString::fromUtf8(run.err), u"bad.csv:3: "_s + parsed.what + u'\n');
+        QCOMPARE(QString::fromUtf8(run.err), u"bad.csv:3: "_s + words::csvFault(parsed.fault) + u'\n');
         QVERIFY(run.out.isEmpty());
         {
             Store imported;
