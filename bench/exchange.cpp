@@ -7,6 +7,7 @@
 
 #include "exchange.h"
 #include "store.h"
+#include "words.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -62,7 +63,7 @@ bool timed(const char *what, Step step)
     const ExchangeResult r = step();
     const double ms = double(clock.nsecsElapsed()) / 1e6;
     if (!r.ok) {
-        std::fprintf(stderr, "bench_exchange: %s: %s\n", what, qPrintable(r.message()));
+        std::fprintf(stderr, "bench_exchange: %s: %s\n", what, qPrintable(tutor::words::exchangeMessage(r)));
         return false;
     }
     std::printf("%-32s %9.1f ms   %d tries, %d added\n", what, ms, r.tries, r.added);

@@ -19,7 +19,7 @@ void unsaved(const QByteArray &bytes)
     std::vector<QList<char32_t>> unlocked{{U'x'}};
     const ExchangeResult read = parseUnsaved(bytes, &tries, &unlocked);
     if (!read.ok) {
-        if (!tries.empty() || !unlocked.empty() || read.what.isEmpty())
+        if (!tries.empty() || !unlocked.empty() || read.fault.kind == CsvFault::Kind::None)
             fuzzing::broken("a refused side file without what is wrong, or with tries");
         return;
     }
@@ -50,7 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     std::vector<Try> tries{Try{}};
     const ExchangeResult read = parseTries(bytes, &tries);
     if (!read.ok) {
-        if (!tries.empty() || read.what.isEmpty() || read.line < 0 || read.line > bytes.count('\n') + 1)
+        if (!tries.empty() || read.fault.kind == CsvFault::Kind::None || read.line < 0 ||
+            read.line > bytes.count('\n') + 1)
             fuzzing::broken("a refused file without its line and what is wrong, or with tries");
         return 0;
     }

@@ -11,6 +11,7 @@
 // line a try: the character, the keys typed and 1 for right or 0 for wrong.
 
 #include "store.h"
+#include "words.h"
 
 #include <QCoreApplication>
 
@@ -28,7 +29,7 @@ int main(int argc, char **argv)
         Store store;
         const auto opened = store.open(args.at(2));
         if (!opened.ok || !opened.setAsideAs.isEmpty()) {
-            std::fprintf(stderr, "store_writer: %s\n", qPrintable(opened.message));
+            std::fprintf(stderr, "store_writer: %s\n", qPrintable(tutor::words::storeCondition(opened)));
             return 1;
         }
         for (const Try &t : store.tries())
@@ -44,7 +45,7 @@ int main(int argc, char **argv)
     Store store;
     const auto opened = store.open(args.at(1));
     if (!opened.ok || !opened.setAsideAs.isEmpty()) {
-        std::fprintf(stderr, "store_writer: %s\n", qPrintable(opened.message));
+        std::fprintf(stderr, "store_writer: %s\n", qPrintable(tutor::words::storeCondition(opened)));
         return 1;
     }
     for (qint64 i = 0; count < 0 || i < count; ++i) {

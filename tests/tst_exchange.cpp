@@ -6,6 +6,7 @@
 #include "store.h"
 #include "storethread.h"
 #include "tryfixtures.h"
+#include "words.h"
 
 #include <QtTest>
 
@@ -13,6 +14,7 @@
 #include <map>
 
 using namespace Qt::StringLiterals;
+using namespace tutor;
 using namespace tutor::training;
 
 using namespace tutor::training::testing;
@@ -101,7 +103,7 @@ QByteArray csv(const std::vector<Try> &tries)
     QByteArray bytes;
     const ExchangeResult r = writeTries(tries, &bytes);
     if (!r.ok)
-        qWarning() << r.message();
+        qWarning() << words::exchangeMessage(r);
     return bytes;
 }
 
@@ -152,6 +154,7 @@ Run brevik(const QStringList &args, const QString &dataHome, const QString &fold
 } // namespace
 
 Q_DECLARE_METATYPE(Try)
+Q_DECLARE_METATYPE(CsvFault)
 
 class TestExchange : public QObject
 {
@@ -168,7 +171,7 @@ private slots:
             Store store;
             QVERIFY(store.open(from).ok);
             const ExchangeResult r = exportTries(store, file);
-            QVERIFY2(r.ok, qPrintable(r.message()));
+            QVERIFY2(r.ok, qPrintable(words::exchangeMessage(r)));
             QCOMPARE(r.tries, 5);
         }
         QCOMPARE(contents(file), kFixtureFile);
@@ -176,7 +179,7 @@ private slots:
         Store store;
         QVERIFY(store.open(dir.filePath(u"to.sqlite"_s)).ok);
         const ExchangeResult r = importTries(store, file);
-        QVERIFY2(r.ok, qPrintable(r.message()));
+        QVERIFY2(r.ok, qPrintable(words::exchangeMessage(r)));
         QCOMPARE(r.tries, 5);
         QCOMPARE(r.added, 5);
         QCOMPARE(describe(store.tries()), describe(fixture()));
@@ -297,7 +300,7 @@ private slots:
         // Twice: the second time there is nothing left to add.
         for (int round = 0; round < 2; ++round) {
             const ExchangeResult r = importTries(store, csvPath);
-            QVERIFY2(r.ok, qPrintable(r.message()));
+            QVERIFY2(r.ok, qPrintable(words::exchangeMessage(r)));
             QCOMPARE(r.tries, int(file.size()));
             QCOMPARE(r.added, round == 0 ? added : 0);
             QCOMPARE(describe(store.tries()), describe(numberedTries(after)));
@@ -398,7 +401,8 @@ private slots:
         QVERIFY(!parsed.ok);
         QVERIFY(read.empty());
         QCOMPARE(parsed.line, line);
-        QVERIFY2(parsed.what.contains(says), qPrintable(parsed.what));
+        const QString what = words::csvFault(parsed.fault);
+        QVERIFY2(what.contains(says), qPrintable(what));
 
         QTemporaryDir dir;
         const QString path = dir.filePath(u"progress.sqlite"_s);
@@ -412,8 +416,8 @@ private slots:
         const ExchangeResult r = importTries(store, file, now);
         QVERIFY(!r.ok);
         QCOMPARE(r.added, 0);
-        QCOMPARE(r.message(),
-                 line > 0 ? u"%1:%2: %3"_s.arg(file).arg(line).arg(parsed.what) : u"%1: %2"_s.arg(file, parsed.what));
+        QCOMPARE(words::exchangeMessage(r),
+                 line > 0 ? u"%1:%2: %3"_s.arg(file).arg(line).arg(what) : u"%1: %2"_s.arg(file, what));
         QCOMPARE(describe(store.tries()), tries);
         QCOMPARE(describeUnlocked(store.unlocked()), unlocked);
     }
@@ -430,10 +434,89 @@ private slots:
             std::vector<Try> read;
             const ExchangeResult r = parseTries(whole.left(size), &read);
             const auto end = rowEnds.find(size);
-            QVERIFY2(r.ok == (end != rowEnds.end()), qPrintable(u"cut at %1: %2"_s.arg(size).arg(r.message())));
+            QVERIFY2(r.ok == (end != rowEnds.end()),
+                     qPrintable(u"cut at %1: %2"_s.arg(size).arg(words::exchangeMessage(r))));
             if (r.ok)
                 QCOMPARE(describe(read), describe({fixture().begin(), fixture().begin() + qsizetype(end->second)}));
         }
+    }
+
+    // Each fault as the learner reads it, word for word, in the "FILE:LINE: what"
+    // that people and scripts read alike.
+    void faultsInWords_data()
+    {
+        QTest::addColumn<CsvFault>("fault");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<QString>("message");
+        using K = CsvFault::Kind;
+        const auto onLine3 = [](const char *name, const CsvFault &fault, const QString &what) {
+            QTest::newRow(name) << fault << u"log.csv"_s << 3 << u"log.csv:3: "_s + what;
+        };
+        const auto ofFile = [](const char *name, const CsvFault &fault, const QString &what) {
+            QTest::newRow(name) << fault << u"log.csv"_s << 0 << u"log.csv: "_s + what;
+        };
+        const auto ofTry = [&](const char *name, TryProblem problem, const QString &what) {
+            onLine3(name, {.kind = K::Try, .problem = problem}, what);
+        };
+        QTest::newRow("nothing wrong") << CsvFault() << u"log.csv"_s << 3 << QString();
+        ofFile("cannot read", {.kind = K::CannotRead, .error = u"No such file or directory"_s},
+               u"未能讀取檔案：No such file or directory"_s);
+        ofFile("cannot write", {.kind = K::CannotWrite, .error = u"Permission denied"_s},
+               u"未能寫入檔案：Permission denied"_s);
+        ofFile("empty", {.kind = K::Empty}, u"檔案是空的"_s);
+        ofFile("too large", {.kind = K::TooLarge}, u"檔案太大"_s);
+        QTest::newRow("column names")
+            << CsvFault{.kind = K::WrongColumnNames, .columns = QString::fromLatin1(kHeader.chopped(1))} << u"log.csv"_s
+            << 1 << u"log.csv:1: 欄目名稱不符，第一行應是 shown_at,character,keys,gaps,right,slip,focus"_s;
+        onLine3("last line cut", {.kind = K::LastLineCut}, u"最後一行不完整"_s);
+        onLine3("not UTF-8", {.kind = K::NotUtf8}, u"不是有效的 UTF-8"_s);
+        onLine3("quote in a field", {.kind = K::QuoteInField}, u"引號位置不符：有引號的欄目須整欄加上引號"_s);
+        onLine3("text after a quote", {.kind = K::TextAfterQuote}, u"引號位置不符：收結的引號後面應是逗號或行尾"_s);
+        onLine3("quote not closed", {.kind = K::QuoteNotClosed}, u"引號沒有收結"_s);
+        onLine3("CR without LF", {.kind = K::CrWithoutLf}, u"CR 字元後面沒有 LF"_s);
+        onLine3("empty line", {.kind = K::EmptyLine}, u"這一行是空的"_s);
+        onLine3("column count", {.kind = K::ColumnCount, .expected = 7, .found = 8},
+                u"欄目數目不符：應有 7 欄，這行有 8 欄"_s);
+        onLine3("time", {.kind = K::TimeNotValid}, u"shown_at 欄的時間無效，應如 2026-12-13T19:03:05.123Z"_s);
+        onLine3("character", {.kind = K::NotOneCharacter}, u"character 欄應只有一個字"_s);
+        onLine3("gap", {.kind = K::GapNotANumber}, u"gaps 欄的數字無效"_s);
+        onLine3("right", {.kind = K::RightNotOneOrZero}, u"right 欄只可以是 1 或 0"_s);
+        onLine3("slip", {.kind = K::SlipNotANumber}, u"slip 欄的數字無效，應是 0 至 6"_s);
+        ofTry("try: time", TryProblem::TimeOutOfRange, u"shown_at 欄的時間超出 0000 至 9999 年"_s);
+        ofTry("try: character", TryProblem::NotACharacter, u"character 欄應只有一個字"_s);
+        ofTry("try: no keys", TryProblem::NoKeys, u"keys 欄是空的"_s);
+        ofTry("try: keys", TryProblem::KeyNotAToZ, u"keys 欄只可以是 A 至 Z"_s);
+        ofTry("try: gap", TryProblem::GapNegative, u"gaps 欄的數字無效"_s);
+        ofTry("try: gaps", TryProblem::GapsNotOnePerKey, u"gaps 欄的數字與按鍵數目不符"_s);
+        ofTry("try: slip", TryProblem::SlipUnknown, u"slip 欄的數字無效"_s);
+        ofTry("try: right and slip", TryProblem::RightDisagreesWithSlip,
+              u"right 與 slip 不符：答對時 slip 是 0，答錯時不是 0"_s);
+        ofTry("try: focus", TryProblem::FocusUnknown,
+              u"focus 欄應是空的，或 key:、chart: 加一個 A 至 Z 的鍵，或 group: 加一個顏色組的名稱"_s);
+        onLine3("from the future", {.kind = K::FromTheFuture}, u"shown_at 欄的時間比這部電腦的時鐘遲超過一日"_s);
+        onLine3("unlocked", {.kind = K::UnlockedNotCharacters}, u"unlocked 欄應是一串字"_s);
+        // Written from a list, not a file: no place to name.
+        QTest::newRow("a try not writable")
+            << CsvFault{.kind = K::TryNotWritable, .place = 2, .problem = TryProblem::NoKeys} << QString() << 0
+            << u"第 2 個練習無法寫成 CSV：keys 欄是空的"_s;
+        ofFile("import, store read-only", {.kind = K::ImportStoreReadOnly}, u"練習紀錄檔只供閱讀，沒有匯入"_s);
+        ofFile("import, no store", {.kind = K::ImportStoreClosed}, u"練習紀錄檔未開啟，沒有匯入"_s);
+        ofFile("import not written", {.kind = K::ImportNotWritten}, u"未能寫入練習紀錄，紀錄沒有改動"_s);
+        ofFile("export, no store", {.kind = K::ExportStoreClosed}, u"練習紀錄檔未開啟，沒有匯出"_s);
+    }
+
+    void faultsInWords()
+    {
+        QFETCH(CsvFault, fault);
+        QFETCH(QString, file);
+        QFETCH(int, line);
+        QFETCH(QString, message);
+        ExchangeResult r;
+        r.fault = fault;
+        r.file = file;
+        r.line = line;
+        QCOMPARE(words::exchangeMessage(r), message);
     }
 
     void unwritable_data()
@@ -467,7 +550,7 @@ private slots:
         const ExchangeResult r = writeTries({fixture()[0], odd, fixture()[2]}, &bytes);
         QVERIFY(!r.ok);
         QVERIFY(bytes.isEmpty());
-        QVERIFY2(r.message().startsWith(u"第 2 個練習"_s), qPrintable(r.message()));
+        QVERIFY2(words::exchangeMessage(r).startsWith(u"第 2 個練習"_s), qPrintable(words::exchangeMessage(r)));
         QTemporaryDir dir;
         Store store;
         QVERIFY(store.open(dir.filePath(u"progress.sqlite"_s)).ok);
@@ -489,7 +572,7 @@ private slots:
             thread.exportTo(dir.filePath(u"again.csv"_s));
             QTRY_COMPARE(exchanged.size(), 2);
             const auto imported = exchanged.at(0).at(0).value<ExchangeResult>();
-            QVERIFY2(imported.ok, qPrintable(imported.message()));
+            QVERIFY2(imported.ok, qPrintable(words::exchangeMessage(imported)));
             QCOMPARE(imported.added, 5);
             QCOMPARE(exchanged.at(0).at(1).toBool(), true);
             QVERIFY(exchanged.at(1).at(0).value<ExchangeResult>().ok);
@@ -547,7 +630,7 @@ private slots:
         run = brevik({u"--import"_s, u"bad.csv"_s}, other, dir.path());
         QCOMPARE(run.code, 1);
         QVERIFY2(run.err.startsWith("bad.csv:3: "), run.err.constData());
-        QCOMPARE(QString::fromUtf8(run.err), u"bad.csv:3: "_s + parsed.what + u'\n');
+        QCOMPARE(QString::fromUtf8(run.err), u"bad.csv:3: "_s + words::csvFault(parsed.fault) + u'\n');
         QVERIFY(run.out.isEmpty());
         {
             Store imported;

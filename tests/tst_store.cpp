@@ -5,6 +5,7 @@
 #include "store.h"
 #include "storethread.h"
 #include "tryfixtures.h"
+#include "words.h"
 
 #include <QtSql>
 #include <QtTest>
@@ -18,6 +19,7 @@
 #endif
 
 using namespace Qt::StringLiterals;
+using namespace tutor;
 using namespace tutor::training;
 
 using namespace tutor::training::testing;
@@ -230,7 +232,7 @@ private slots:
         QVERIFY(first.ok);
         QVERIFY(first.fresh);
         QVERIFY(first.setAsideAs.isEmpty());
-        QVERIFY(first.message.isEmpty());
+        QVERIFY(words::storeCondition(first).isEmpty());
         QVERIFY(store.append(written[0], {U'日', U'明'}));
         // 明 was unlocked already: it keeps its first time.
         QVERIFY(store.append(written[1], {U'\U00020000', U'明'}));
@@ -257,7 +259,7 @@ private slots:
         QVERIFY(second.ok);
         QVERIFY(!second.fresh);
         QVERIFY(second.setAsideAs.isEmpty());
-        QVERIFY(second.message.isEmpty());
+        QVERIFY(words::storeCondition(second).isEmpty());
         QCOMPARE(describe(again.tries()), describe(written));
         QCOMPARE(describeUnlocked(again.unlocked()), unlocked);
         QVERIFY(again.append(numbered(1)));
@@ -339,11 +341,11 @@ private slots:
 
             Store store;
             const OpenResult r = store.open(path);
-            QVERIFY2(r.ok, qPrintable(r.message));
+            QVERIFY2(r.ok, qPrintable(words::storeCondition(r)));
             QVERIFY(r.fresh);
             if (kind.isEmpty()) {
                 QVERIFY(r.setAsideAs.isEmpty());
-                QVERIFY(r.message.isEmpty());
+                QVERIFY(words::storeCondition(r).isEmpty());
                 QCOMPARE(QDir(dir.path()).entryList({u"progress*"_s}, QDir::Files),
                          QStringList({u"progress.sqlite"_s, u"progress.sqlite-shm"_s, u"progress.sqlite-wal"_s}));
             } else {
@@ -353,7 +355,7 @@ private slots:
                              .hasMatch(),
                          qPrintable(name));
                 QCOMPARE(QFileInfo(r.setAsideAs).absolutePath(), QFileInfo(path).absolutePath());
-                QVERIFY2(r.message.contains(name), qPrintable(r.message));
+                QVERIFY2(words::storeCondition(r).contains(name), qPrintable(words::storeCondition(r)));
                 QVERIFY(contents(r.setAsideAs) == before);
                 for (qsizetype i = 0; i < companions.size(); ++i)
                     QVERIFY2(contents(r.setAsideAs + companions[i]) == companionsBefore[i], qPrintable(companions[i]));
@@ -429,7 +431,7 @@ private slots:
         QCOMPARE(describe(paged), describe({numbered(0), numbered(1)}));
         // Nor does the export fail for it.
         const ExchangeResult exported = exportTries(store, dir.filePath(u"log.csv"_s));
-        QVERIFY2(exported.ok, qPrintable(exported.message()));
+        QVERIFY2(exported.ok, qPrintable(words::exchangeMessage(exported)));
         QCOMPARE(exported.tries, 2);
         // Nor does a new store refuse the file for it.
         Store again;
@@ -464,7 +466,7 @@ private slots:
             Try t = numbered(1);
             spoil(t);
             QVERIFY2(!store.append(t), qPrintable(describe({t}).join(u' ')));
-            QVERIFY(!problemOf(t).isEmpty());
+            QVERIFY(problemOf(t) != TryProblem::None);
         }
         QVERIFY(!store.append(numbered(1), {char32_t(0x110000)}));
         QCOMPARE(store.tryCount(), qint64(1));
@@ -507,7 +509,7 @@ private slots:
 
             Store store;
             const OpenResult r = store.open(path);
-            QVERIFY2(r.ok && r.setAsideAs.isEmpty(), qPrintable(r.message));
+            QVERIFY2(r.ok && r.setAsideAs.isEmpty(), qPrintable(words::storeCondition(r)));
             // The try being written when the kill came may or may not have been
             // committed before it; none printed is lost.
             const qint64 count = store.tryCount();
@@ -628,10 +630,10 @@ private slots:
         thread.open(dir.filePath(u"data/progress.sqlite"_s));
         const OpenResult r = thread.waitOpened();
         QVERIFY(!r.ok);
-        QVERIFY(!r.message.isEmpty());
+        QVERIFY(!words::storeCondition(r).isEmpty());
         QVERIFY(r.setAsideAs.isEmpty());
         QVERIFY(opened.wait());
-        QCOMPARE(opened.at(0).at(0).value<OpenResult>().message, r.message);
+        QCOMPARE(words::storeCondition(opened.at(0).at(0).value<OpenResult>()), words::storeCondition(r));
 
         // Training goes on without saving: the try waits in memory, and counts.
         thread.append(numbered(0), {U'日'});
@@ -657,7 +659,7 @@ private slots:
             QVERIFY(r.readOnly);
             QVERIFY(r.newer);
             QVERIFY(r.setAsideAs.isEmpty());
-            QVERIFY(!r.message.isEmpty());
+            QVERIFY(!words::storeCondition(r).isEmpty());
             QCOMPARE(store.tryCount(), qint64(3));
             QCOMPARE(describe(store.tries()), describe({numbered(0), numbered(1), numbered(2)}));
             QVERIFY(!store.append(numbered(3)));
@@ -802,11 +804,11 @@ private slots:
             StoreThread thread;
             thread.open(path);
             const OpenResult r = thread.waitOpened();
-            QVERIFY2(r.ok, qPrintable(r.message));
+            QVERIFY2(r.ok, qPrintable(words::storeCondition(r)));
             QVERIFY(r.readOnly);
             QVERIFY(!r.newer);
             QVERIFY(r.setAsideAs.isEmpty());
-            QVERIFY(r.message.contains(u"不能寫入"_s));
+            QVERIFY(words::storeCondition(r).contains(u"不能寫入"_s));
             QSignalSpy loaded(&thread, &StoreThread::loaded);
             thread.load(-1);
             QVERIFY(loaded.wait());

@@ -5,6 +5,7 @@
 #include "judge.h"
 #include "progress.h"
 #include "trainer.h"
+#include "words.h"
 
 #include <QtTest>
 
@@ -148,9 +149,10 @@ void TestTrainer::judgesTheKeys()
     QCOMPARE(int(j.state), state);
     QCOMPARE(j.slip, slip);
     QCOMPARE(j.chart.isNull() ? QString() : QString(j.chart), chart);
-    QVERIFY2(j.hint.contains(hintHas), qPrintable(j.hint));
+    const QString rule = tutor::words::slipRule(j, *c);
+    QVERIFY2(rule.contains(hintHas), qPrintable(rule));
     if (slip != Slip::None && slip != Slip::Other)
-        QVERIFY(!j.hint.isEmpty());
+        QVERIFY(!rule.isEmpty());
 }
 
 void TestTrainer::deckTeachesTheInputMethodsCodes_data()

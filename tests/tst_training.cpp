@@ -11,6 +11,7 @@
 #include "store.h"
 #include "training.h"
 #include "trainingview.h"
+#include "words.h"
 
 #include <QAccessible>
 #include <QCheckBox>
@@ -537,7 +538,7 @@ private slots:
         training.exportTo(dir.filePath(u"log.csv"_s));
         QVERIFY(exchanged.wait(10000));
         training::ExchangeResult r = exchanged.last().at(0).value<training::ExchangeResult>();
-        QVERIFY2(r.ok, qPrintable(r.message()));
+        QVERIFY2(r.ok, qPrintable(words::exchangeMessage(r)));
         QCOMPARE(r.tries, before);
         QFile log(dir.filePath(u"log.csv"_s));
         QVERIFY(log.open(QIODevice::ReadOnly));
@@ -553,7 +554,7 @@ private slots:
         training.importFrom(dir.filePath(u"other.csv"_s));
         QVERIFY(exchanged.wait(10000));
         r = exchanged.last().at(0).value<training::ExchangeResult>();
-        QVERIFY2(r.ok, qPrintable(r.message()));
+        QVERIFY2(r.ok, qPrintable(words::exchangeMessage(r)));
         QCOMPARE(r.added, 1);
         QVERIFY(reread.wait(10000));
         QCOMPARE(training.progress()->tries(), before + 1);
@@ -563,7 +564,8 @@ private slots:
         QVERIFY(exchanged.wait(10000));
         r = exchanged.last().at(0).value<training::ExchangeResult>();
         QVERIFY(!r.ok);
-        QVERIFY2(r.message().startsWith(dir.filePath(u"bad.csv"_s) + u":2: "_s), qPrintable(r.message()));
+        QVERIFY2(words::exchangeMessage(r).startsWith(dir.filePath(u"bad.csv"_s) + u":2: "_s),
+                 qPrintable(words::exchangeMessage(r)));
         QCOMPARE(training.progress()->tries(), before + 1);
     }
 

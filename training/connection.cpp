@@ -112,7 +112,7 @@ std::optional<Try> readTry(const QSqlQuery &q)
     t.right = *right == 1;
     t.slip = Slip(int(*slip));
     t.focus = *focus;
-    if (!problemOf(t).isEmpty())
+    if (problemOf(t) != TryProblem::None)
         return std::nullopt;
     return t;
 }

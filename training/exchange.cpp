@@ -3,7 +3,6 @@
 #include "store.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QLoggingCategory>
 #include <QSaveFile>
@@ -13,8 +12,6 @@
 #include <charconv>
 #include <limits>
 #include <optional>
-
-using namespace Qt::StringLiterals;
 
 namespace tutor::training {
 
@@ -259,12 +256,17 @@ std::optional<char32_t> singleCharacter(QByteArrayView s)
     return c;
 }
 
-ExchangeResult failure(int line, const QString &what)
+ExchangeResult failure(int line, const CsvFault &fault)
 {
     ExchangeResult r;
     r.line = line;
-    r.what = what;
+    r.fault = fault;
     return r;
+}
+
+ExchangeResult failure(int line, CsvFault::Kind kind)
+{
+    return failure(line, CsvFault{.kind = kind});
 }
 
 // Reads a file's records, a line at a time (a quoted field may hold line ends, and
@@ -290,9 +292,9 @@ public:
     const std::array<QByteArrayView, kColumns> &fields() const { return m_fields; }
     int fieldCount() const { return m_count; }
 
-    // The next record's fields, the first kColumns of them kept; an empty string
-    // when read, else what is wrong, with errorLine() set. Never called at the end.
-    QString next()
+    // The next record's fields, the first kColumns of them kept; None when read,
+    // else what is wrong, with errorLine() set. Never called at the end.
+    CsvFault::Kind next()
     {
         m_recordLine = m_line;
         m_count = 0;
@@ -300,14 +302,13 @@ public:
             const qsizetype start = m_pos;
             QByteArrayView value;
             if (m_pos < m_limit && m_bytes[m_pos] == '"') {
-                const QString problem = quoted(&value);
-                if (!problem.isEmpty())
+                if (const CsvFault::Kind problem = quoted(&value); problem != CsvFault::Kind::None)
                     return problem;
             } else {
                 while (m_pos < m_limit && !isSpecial(m_bytes[m_pos]))
                     ++m_pos;
                 if (m_pos < m_limit && m_bytes[m_pos] == '"')
-                    return fail(m_line, u"引號位置不符：有引號的欄目須整欄加上引號"_s);
+                    return fail(m_line, CsvFault::Kind::QuoteInField);
                 value = m_bytes.sliced(start, m_pos - start);
             }
             if (m_count < kColumns)
@@ -322,11 +323,11 @@ public:
                 if (m_pos >= m_limit)
                     return cutShort();
                 if (m_bytes[m_pos] != '\n')
-                    return fail(m_line, u"CR 字元後面沒有 LF"_s);
+                    return fail(m_line, CsvFault::Kind::CrWithoutLf);
                 ++m_pos;
             }
             ++m_line;
-            return {};
+            return CsvFault::Kind::None;
         }
     }
 
@@ -336,7 +337,7 @@ public:
 private:
     static bool isSpecial(char c) { return c == ',' || c == '\n' || c == '\r' || c == '"'; }
 
-    QString fail(int line, const QString &what)
+    CsvFault::Kind fail(int line, CsvFault::Kind what)
     {
         m_errorLine = line;
         return what;
@@ -344,13 +345,14 @@ private:
 
     // At the reading's limit within a record: either the file goes on in bytes that
     // are not UTF-8, or it ends without the record's line end.
-    QString cutShort()
+    CsvFault::Kind cutShort()
     {
-        return m_limit < m_bytes.size() ? fail(m_badLine, u"不是有效的 UTF-8"_s) : fail(m_line, u"最後一行不完整"_s);
+        return m_limit < m_bytes.size() ? fail(m_badLine, CsvFault::Kind::NotUtf8)
+                                        : fail(m_line, CsvFault::Kind::LastLineCut);
     }
 
     // A field in double quotes, at the opening one; ends past the closing one.
-    QString quoted(QByteArrayView *value)
+    CsvFault::Kind quoted(QByteArrayView *value)
     {
         const int openedOn = m_line;
         ++m_pos;
@@ -362,8 +364,8 @@ private:
             const qsizetype end = m_bytes.sliced(0, m_limit).indexOf('"', m_pos);
             if (end < 0) {
                 m_line += int(std::count(m_bytes.begin() + m_pos, m_bytes.begin() + m_limit, '\n'));
-                return m_limit < m_bytes.size() ? fail(m_badLine, u"不是有效的 UTF-8"_s)
-                                                : fail(openedOn, u"引號沒有收結"_s);
+                return m_limit < m_bytes.size() ? fail(m_badLine, CsvFault::Kind::NotUtf8)
+                                                : fail(openedOn, CsvFault::Kind::QuoteNotClosed);
             }
             m_line += int(std::count(m_bytes.begin() + m_pos, m_bytes.begin() + end, '\n'));
             if (end + 1 < m_limit && m_bytes[end + 1] == '"') {
@@ -381,8 +383,8 @@ private:
             }
             m_pos = end + 1;
             if (m_pos < m_limit && m_bytes[m_pos] != ',' && m_bytes[m_pos] != '\n' && m_bytes[m_pos] != '\r')
-                return fail(m_line, u"引號位置不符：收結的引號後面應是逗號或行尾"_s);
-            return {};
+                return fail(m_line, CsvFault::Kind::TextAfterQuote);
+            return CsvFault::Kind::None;
         }
     }
 
@@ -402,18 +404,18 @@ private:
 };
 
 // The try of a record's fields, or what is wrong with them.
-std::optional<Try> tryOf(const std::array<QByteArrayView, kColumns> &f, QString *what)
+std::optional<Try> tryOf(const std::array<QByteArrayView, kColumns> &f, CsvFault *what)
 {
     Try t;
     const auto shownAt = parseTime(f[0]);
     if (!shownAt) {
-        *what = u"shown_at 欄的時間無效，應如 2026-12-13T19:03:05.123Z"_s;
+        *what = {.kind = CsvFault::Kind::TimeNotValid};
         return std::nullopt;
     }
     t.shownAt = *shownAt;
     const auto character = singleCharacter(f[1]);
     if (!character) {
-        *what = u"character 欄應只有一個字"_s;
+        *what = {.kind = CsvFault::Kind::NotOneCharacter};
         return std::nullopt;
     }
     t.character = *character;
@@ -425,43 +427,30 @@ std::optional<Try> tryOf(const std::array<QByteArrayView, kColumns> &f, QString 
             space = gaps.size();
         const auto gap = number(gaps.sliced(from, space - from), std::numeric_limits<int>::max());
         if (!gap) {
-            *what = u"gaps 欄的數字無效"_s;
+            *what = {.kind = CsvFault::Kind::GapNotANumber};
             return std::nullopt;
         }
         t.gaps.append(int(*gap));
         from = space + 1;
     }
     if (f[4] != "0" && f[4] != "1") {
-        *what = u"right 欄只可以是 1 或 0"_s;
+        *what = {.kind = CsvFault::Kind::RightNotOneOrZero};
         return std::nullopt;
     }
     t.right = f[4] == "1";
     const auto slip = number(f[5], kLastSlip);
     if (!slip) {
-        *what = u"slip 欄的數字無效，應是 0 至 6"_s;
+        *what = {.kind = CsvFault::Kind::SlipNotANumber};
         return std::nullopt;
     }
     t.slip = Slip(int(*slip));
     t.focus = QString::fromUtf8(f[6]);
-    *what = problemOf(t);
-    if (!what->isEmpty())
+    if (const TryProblem problem = problemOf(t); problem != TryProblem::None) {
+        *what = {.kind = CsvFault::Kind::Try, .problem = problem};
         return std::nullopt;
+    }
     return t;
 }
-
-} // namespace
-
-QString ExchangeResult::message() const
-{
-    if (what.isEmpty())
-        return {};
-    QString where = QDir::toNativeSeparators(file);
-    if (line > 0)
-        where += u':' + QString::number(line);
-    return where.isEmpty() ? what : where + u": "_s + what;
-}
-
-namespace {
 
 // The characters of a field, one after another; nothing when one is not a Unicode
 // scalar value.
@@ -483,10 +472,10 @@ ExchangeResult parse(const QByteArray &bytes, QByteArrayView header, qint64 notA
     if (unlocked)
         unlocked->clear();
     if (bytes.isEmpty())
-        return failure(0, u"檔案是空的"_s);
+        return failure(0, CsvFault::Kind::Empty);
     // Lines and tries are counted in int; no log of a lifetime comes near.
     if (bytes.size() >= std::numeric_limits<int>::max())
-        return failure(0, u"檔案太大"_s);
+        return failure(0, CsvFault::Kind::TooLarge);
     const int columns = int(header.count(',')) + 1;
     QByteArrayView text = bytes;
     // Written by some spreadsheets before the first line.
@@ -498,9 +487,9 @@ ExchangeResult parse(const QByteArray &bytes, QByteArrayView header, qint64 notA
     if (first.endsWith('\r'))
         first.chop(1);
     if (first != header)
-        return failure(1, u"欄目名稱不符，第一行應是 "_s + QString::fromLatin1(header));
+        return failure(1, {.kind = CsvFault::Kind::WrongColumnNames, .columns = QString::fromLatin1(header)});
     if (firstEnd < 0)
-        return failure(1, u"最後一行不完整"_s);
+        return failure(1, CsvFault::Kind::LastLineCut);
 
     Reader reader(bytes, skipped + firstEnd + 1, 2);
     std::vector<Try> tries;
@@ -510,25 +499,25 @@ ExchangeResult parse(const QByteArray &bytes, QByteArrayView header, qint64 notA
     const qsizetype lines = std::count(text.begin() + firstEnd + 1, text.end(), '\n');
     tries.reserve(std::size_t(std::min(lines, bytes.size() / kShortestRow)));
     while (!reader.atEnd()) {
-        const QString problem = reader.next();
-        if (!problem.isEmpty())
+        if (const CsvFault::Kind problem = reader.next(); problem != CsvFault::Kind::None)
             return failure(reader.errorLine(), problem);
         const int at = reader.recordLine();
         if (reader.fieldCount() == 1 && reader.fields()[0].isEmpty())
-            return failure(at, u"這一行是空的"_s);
+            return failure(at, CsvFault::Kind::EmptyLine);
         if (reader.fieldCount() != columns)
-            return failure(at, u"欄目數目不符：應有 %1 欄，這行有 %2 欄"_s.arg(columns).arg(reader.fieldCount()));
-        QString what;
+            return failure(at,
+                           {.kind = CsvFault::Kind::ColumnCount, .expected = columns, .found = reader.fieldCount()});
+        CsvFault what;
         auto t = tryOf(reader.fields(), &what);
         if (!t)
             return failure(at, what);
         // A try from the future would make its character never due again.
         if (t->shownAt > notAfter)
-            return failure(at, u"shown_at 欄的時間比這部電腦的時鐘遲超過一日"_s);
+            return failure(at, CsvFault::Kind::FromTheFuture);
         if (unlocked) {
             const auto characters = charactersOf(reader.fields()[7]);
             if (!characters)
-                return failure(at, u"unlocked 欄應是一串字"_s);
+                return failure(at, CsvFault::Kind::UnlockedNotCharacters);
             unlocks.push_back(*characters);
         }
         tries.push_back(std::move(*t));
@@ -553,9 +542,8 @@ ExchangeResult write(const std::vector<Try> &tries, const std::vector<QList<char
     bytes += '\n';
     for (std::size_t i = 0; i < tries.size(); ++i) {
         const Try &t = tries[i];
-        const QString problem = problemOf(t);
-        if (!problem.isEmpty())
-            return failure(0, u"第 %1 個練習無法寫成 CSV：%2"_s.arg(i + 1).arg(problem));
+        if (const TryProblem problem = problemOf(t); problem != TryProblem::None)
+            return failure(0, {.kind = CsvFault::Kind::TryNotWritable, .place = int(i + 1), .problem = problem});
         appendTime(bytes, t.shownAt);
         bytes += ',';
         appendField(bytes, utf8(t.character).view());
@@ -626,7 +614,7 @@ ExchangeResult exportTries(const Store &store, const QString &path)
         qCWarning(lcExchange) << path << file.errorString();
         r.ok = false;
         r.tries = 0;
-        r.what = u"未能寫入檔案：%1"_s.arg(file.errorString());
+        r.fault = {.kind = CsvFault::Kind::CannotWrite, .error = file.errorString()};
     }
     return r;
 }
@@ -639,7 +627,7 @@ ExchangeResult readTries(const QString &path, std::vector<Try> *out, qint64 now)
     if (file.open(QIODevice::ReadOnly))
         bytes = file.readAll();
     if (!file.isOpen() || file.error() != QFileDevice::NoError) {
-        ExchangeResult r = failure(0, u"未能讀取檔案：%1"_s.arg(file.errorString()));
+        ExchangeResult r = failure(0, {.kind = CsvFault::Kind::CannotRead, .error = file.errorString()});
         r.file = path;
         return r;
     }
@@ -656,13 +644,13 @@ ExchangeResult importTries(Store &store, const QString &path, qint64 now)
         return r;
     if (!store.isOpen() || store.isReadOnly()) {
         r.ok = false;
-        r.what = store.isReadOnly() ? u"練習紀錄檔只供閱讀，沒有匯入"_s : u"練習紀錄檔未開啟，沒有匯入"_s;
+        r.fault.kind = store.isReadOnly() ? CsvFault::Kind::ImportStoreReadOnly : CsvFault::Kind::ImportStoreClosed;
         return r;
     }
     if (!store.merge(tries, &r.added)) {
         r.ok = false;
         r.added = 0;
-        r.what = u"未能寫入練習紀錄，紀錄沒有改動"_s;
+        r.fault.kind = CsvFault::Kind::ImportNotWritten;
     }
     return r;
 }

@@ -55,6 +55,56 @@ namespace tutor::training {
 
 class Store;
 
+// What is wrong with a CSV file, or with its way to or from the store.
+struct CsvFault
+{
+    enum class Kind {
+        None,
+        // The file as a whole.
+        CannotRead,  // error
+        CannotWrite, // error
+        Empty,
+        TooLarge,
+        WrongColumnNames, // columns
+        // A line's shape.
+        LastLineCut, // no line end after the last line
+        NotUtf8,
+        QuoteInField,   // a quote in a field that does not begin with one
+        TextAfterQuote, // after a closing quote, neither a comma nor the line end
+        QuoteNotClosed,
+        CrWithoutLf,
+        EmptyLine,
+        ColumnCount, // expected, found
+        // A line's fields.
+        TimeNotValid,
+        NotOneCharacter,
+        GapNotANumber,
+        RightNotOneOrZero,
+        SlipNotANumber,
+        Try, // problem: fields read, but not a try the log can hold
+        FromTheFuture,
+        UnlockedNotCharacters,
+        // Writing.
+        TryNotWritable, // place, problem
+        // The store.
+        ImportStoreReadOnly,
+        ImportStoreClosed,
+        ImportNotWritten, // the store's write failed
+        ExportStoreClosed,
+    };
+    Kind kind = Kind::None;
+    // The column names the first line should have been.
+    QString columns{};
+    // The columns a line should have, and those it has.
+    int expected = 0;
+    int found = 0;
+    // The file's error, as the system says it.
+    QString error{};
+    // The try in the list, counted from 1.
+    int place = 0;
+    TryProblem problem = TryProblem::None;
+};
+
 // What an export or an import did, or where the file is wrong.
 struct ExchangeResult
 {
@@ -64,15 +114,12 @@ struct ExchangeResult
     // The line of the file that is wrong, counted from 1 (the column names); 0 when
     // the fault is not on one line.
     int line = 0;
-    // What is wrong, for the learner; empty when ok.
-    QString what;
+    // What is wrong; None when ok.
+    CsvFault fault;
     // Tries in the file: written by an export, read by an import.
     int tries = 0;
     // Tries an import wrote to the store; the others were there already.
     int added = 0;
-
-    // "FILE:LINE: what", or "FILE: what" when no line is named; empty when ok.
-    QString message() const;
 };
 
 // The tries of a file's bytes, in the file's order, into *out. On an error *out is

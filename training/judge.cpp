@@ -31,11 +31,6 @@ std::optional<Place> placeOf(QChar key)
     return std::nullopt;
 }
 
-QString named(QChar letter)
-{
-    return QString(letter) + u'（' + assets::quickRadical(letter) + u'）';
-}
-
 // The key typed instead of the letter at the place: the key of a conversion chart
 // that shows the character itself, or the shape the letter's radical is made of.
 QChar shapeChart(const Card &card, QChar typed, QChar letter)
@@ -90,30 +85,23 @@ Judgement judge(const Card &card, const QString &keys)
     j.state = Judgement::State::Wrong;
     j.typed = keys[wrongAt];
     j.position = wrongAt == 0 ? 0 : 1;
-    const QChar expected = code[std::min<qsizetype>(wrongAt, code.size() - 1)];
-    const QString whole = code + u' ' + assets::quickRadicals(code);
+    j.expected = code[std::min<qsizetype>(wrongAt, code.size() - 1)];
 
     if (wrongAt == 0 && code.size() == 2 && j.typed == code[1] && code[0] != code[1]) {
         j.slip = Slip::Swapped;
-        j.hint = u"先打首碼 %1，再打尾碼 %2。"_s.arg(named(code[0]), named(code[1]));
         return j;
     }
     if (wrongAt == 1 && card.cangjie.size() > 2 && j.typed == card.cangjie[1]) {
-        const bool all = keys.startsWith(card.cangjie);
-        j.slip = all ? Slip::WholeCangjie : Slip::CangjieSecond;
-        j.hint = all ? u"速成只打倉頡碼 %1 的首尾兩碼：%2。"_s.arg(card.cangjie, whole)
-                     : u"尾碼是倉頡碼 %1 的最後一碼，不是第二碼：%2。"_s.arg(card.cangjie, whole);
+        j.slip = keys.startsWith(card.cangjie) ? Slip::WholeCangjie : Slip::CangjieSecond;
         return j;
     }
-    if (const QChar chart = shapeChart(card, j.typed, expected); !chart.isNull()) {
+    if (const QChar chart = shapeChart(card, j.typed, j.expected); !chart.isNull()) {
         j.slip = Slip::ShapeKey;
         j.chart = chart;
-        j.hint = u"這部分的形狀在 %1 鍵，速成碼卻是 %2。"_s.arg(QString(chart), named(expected));
         return j;
     }
-    if (neighbours(j.typed, expected)) {
+    if (neighbours(j.typed, j.expected)) {
         j.slip = Slip::Neighbour;
-        j.hint = u"按了 %1 旁邊的鍵 %2。"_s.arg(QString(expected), QString(j.typed));
         return j;
     }
     j.slip = Slip::Other;

@@ -18,14 +18,14 @@ struct Judgement
     };
     State state = State::Pending;
     Slip slip = Slip::None;
-    // The wrong key, and the place in the code where it was typed (0 first, 1 last).
+    // The wrong key, the code's letter it was typed for, and the place in the code
+    // where it was typed (0 first, 1 last).
     QChar typed;
+    QChar expected;
     int position = -1;
     // For a shape's key typed instead of its Quick letter: the key whose conversion
     // chart converts that shape.
     QChar chart;
-    // One line that names the rule behind the slip; empty where none applies.
-    QString hint;
 };
 
 // Judges the keys typed at a card (upper case, in order) up to the first wrong one;

@@ -26,26 +26,6 @@ namespace {
 // be written now waits in memory and is written later (see StoreThread).
 constexpr int kWriteWaitMs = 1000;
 
-QString readOnlyMessage(const QString &path, bool newer)
-{
-    const QString why = newer ? u"練習紀錄檔由較新版本的本程式寫成"_s
-                              : u"練習紀錄檔 %1 不能寫入（沒有寫入權限）"_s.arg(QDir::toNativeSeparators(path));
-    return why + u"，只供閱讀：以往的紀錄照常顯示，今次的練習不會存入。"_s;
-}
-
-QString cannotOpen(const QString &path)
-{
-    return u"未能開啟或建立練習紀錄檔 %1，今次的練習不會儲存。"_s.arg(QDir::toNativeSeparators(path));
-}
-
-QString setAsideMessage(Found found, const QString &name)
-{
-    switch (found) {
-    case Found::Foreign: return u"練習紀錄檔並非本程式的檔案，已另存為 %1，訓練改用新的紀錄。"_s.arg(name);
-    default: return u"練習紀錄檔已損壞，已另存為 %1，訓練改用新的紀錄。"_s.arg(name);
-    }
-}
-
 } // namespace
 
 struct Store::Statements
@@ -96,7 +76,7 @@ int Store::schemaVersion()
 
 bool Store::valid(const Try &t)
 {
-    return problemOf(t).isEmpty();
+    return problemOf(t) == TryProblem::None;
 }
 
 void Store::noteFailure(const QSqlQuery &q)
@@ -141,41 +121,43 @@ OpenResult Store::open(const QString &path)
 {
     close();
     OpenResult result;
+    result.path = path;
     const bool folder = QDir().mkpath(QFileInfo(path).absolutePath());
     // A store this process may read but not write is shown as it is: not damaged,
     // nothing to set aside.
     if (folder && QFileInfo::exists(path) && !writable(path)) {
         if (!openReadOnly(path, result))
-            result.message = cannotOpen(path);
+            result.condition = OpenResult::Condition::CannotOpen;
         return result;
     }
     if (!folder) {
-        result.message = cannotOpen(path);
+        result.condition = OpenResult::Condition::CannotOpen;
         return result;
     }
     QString why;
     const Found found = inspect(path, &why);
     if (found == Found::Newer) {
         if (!openReadOnly(path, result))
-            result.message = cannotOpen(path);
+            result.condition = OpenResult::Condition::CannotOpen;
         return result;
     }
     if (found == Found::Unreadable) {
         qCWarning(lcStore) << path << why;
-        result.message = cannotOpen(path);
+        result.condition = OpenResult::Condition::CannotOpen;
         return result;
     }
     if (found == Found::Damaged || found == Found::Foreign) {
         result.setAsideAs = setAside(path, found == Found::Damaged ? u"damaged"_s : u"foreign"_s);
         if (result.setAsideAs.isEmpty()) {
-            result.message = cannotOpen(path);
+            result.condition = OpenResult::Condition::CannotOpen;
             return result;
         }
-        result.message = setAsideMessage(found, QFileInfo(result.setAsideAs).fileName());
+        result.condition =
+            found == Found::Damaged ? OpenResult::Condition::SetAsideDamaged : OpenResult::Condition::SetAsideForeign;
     }
     if (!openFile(path, result)) {
         close();
-        result.message = cannotOpen(path);
+        result.condition = OpenResult::Condition::CannotOpen;
     }
     return result;
 }
@@ -208,7 +190,7 @@ bool Store::openReadOnly(const QString &path, OpenResult &result)
         result.ok = true;
         result.readOnly = true;
         result.newer = version.toInt() > schemaVersion();
-        result.message = readOnlyMessage(path, result.newer);
+        result.condition = result.newer ? OpenResult::Condition::Newer : OpenResult::Condition::NotWritable;
         return true;
     }
     m_connection.reset();

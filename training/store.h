@@ -35,10 +35,21 @@ enum class WriteProblem {
 
 struct OpenResult
 {
+    // What the learner is to be told of the open.
+    enum class Condition {
+        Fine,            // nothing to tell
+        NotWritable,     // the file may not be written: open for reading only
+        Newer,           // a newer version's file: open for reading only
+        SetAsideForeign, // another program's file, set aside; a new store made
+        SetAsideDamaged, // a damaged file, set aside; a new store made
+        CannotOpen,      // no store could be opened or made at the path
+    };
+    Condition condition = Condition::Fine;
+    // The path the store was opened at.
+    QString path;
     // False when no store could be opened or made at the path: train without saving.
     bool ok = false;
     // Open for reading only: the history is shown, tries are not written to it.
-    // readOnlyWhy says why (ReadOnly for permissions, else a newer version's file).
     bool readOnly = false;
     bool newer = false; // written by a newer version of this program
     // Tries of an earlier session that could not be written then, added now.
@@ -48,8 +59,6 @@ struct OpenResult
     // The file found at the path when it was not a store of ours (damaged, another
     // program's, or from a newer version of this one), under the name it was moved to.
     QString setAsideAs;
-    // For the learner, when something went wrong or a file was set aside.
-    QString message;
 };
 
 // The learner's tries in one SQLite file (the schema and its legend are in schema.sql).

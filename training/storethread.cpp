@@ -167,7 +167,7 @@ void StoreThread::mergeSideFile(OpenResult &result)
     }
     if (!parsed.ok) {
         // Not ours to understand: kept beside, never lost.
-        qCWarning(lcStore) << side << parsed.message();
+        qCWarning(lcStore) << side << "line" << parsed.line << "fault" << int(parsed.fault.kind);
         QMutexLocker locked(&sideFileLock());
         QFile::rename(taken, side + u".damaged-"_s + QDateTime::currentDateTime().toString(u"yyyyMMdd-HHmmss"_s));
         return;
@@ -224,7 +224,7 @@ void StoreThread::drain()
             break;
         }
         if (!written)
-            qCWarning(lcStore) << "a try the log cannot hold is left out:" << problemOf(next.t);
+            qCWarning(lcStore) << "a try the log cannot hold is left out, problem" << int(problemOf(next.t));
         QMutexLocker locked(&m_lock);
         // The closing may have taken it to the side file meanwhile.
         if (!m_waiting.empty() && m_waiting.front().number == next.number)
@@ -390,7 +390,7 @@ void StoreThread::exportTo(const QString &path)
             } else {
                 // Not the column names alone: that would look like a log with no tries.
                 r.file = path;
-                r.what = u"練習紀錄檔未開啟，沒有匯出"_s;
+                r.fault.kind = CsvFault::Kind::ExportStoreClosed;
             }
             QMetaObject::invokeMethod(
                 this, [this, r] { emit exchanged(r, false); }, Qt::QueuedConnection);

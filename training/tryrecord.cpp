@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <array>
 
-using namespace Qt::StringLiterals;
-
 namespace tutor::training {
 
 namespace {
@@ -38,11 +36,6 @@ bool isKey(QChar k)
     return k >= u'A' && k <= u'Z';
 }
 
-QString inColumn(const char *column, const QString &what)
-{
-    return QString::fromLatin1(column) + u' ' + what;
-}
-
 } // namespace
 
 bool validFocus(const QString &focus)
@@ -61,27 +54,27 @@ bool validFocus(const QString &focus)
     return false;
 }
 
-QString problemOf(const Try &t)
+TryProblem problemOf(const Try &t)
 {
     if (t.shownAt < kEarliest || t.shownAt > kLatest)
-        return inColumn("shown_at", u"欄的時間超出 0000 至 9999 年"_s);
+        return TryProblem::TimeOutOfRange;
     if (!isScalarValue(t.character))
-        return inColumn("character", u"欄應只有一個字"_s);
+        return TryProblem::NotACharacter;
     if (t.keys.isEmpty())
-        return inColumn("keys", u"欄是空的"_s);
+        return TryProblem::NoKeys;
     if (!std::all_of(t.keys.begin(), t.keys.end(), isKey))
-        return inColumn("keys", u"欄只可以是 A 至 Z"_s);
+        return TryProblem::KeyNotAToZ;
     if (std::any_of(t.gaps.begin(), t.gaps.end(), [](int g) { return g < 0; }))
-        return inColumn("gaps", u"欄的數字無效"_s);
+        return TryProblem::GapNegative;
     if (t.gaps.size() != t.keys.size())
-        return inColumn("gaps", u"欄的數字與按鍵數目不符"_s);
+        return TryProblem::GapsNotOnePerKey;
     if (int(t.slip) < 0 || int(t.slip) > kLastSlip)
-        return inColumn("slip", u"欄的數字無效"_s);
+        return TryProblem::SlipUnknown;
     if (t.right != (t.slip == Slip::None))
-        return u"right 與 slip 不符：答對時 slip 是 0，答錯時不是 0"_s;
+        return TryProblem::RightDisagreesWithSlip;
     if (!validFocus(t.focus))
-        return inColumn("focus", u"欄應是空的，或 key:、chart: 加一個 A 至 Z 的鍵，或 group: 加一個顏色組的名稱"_s);
-    return {};
+        return TryProblem::FocusUnknown;
+    return TryProblem::None;
 }
 
 } // namespace tutor::training

@@ -48,11 +48,25 @@ inline constexpr const char16_t *kGroupNames[] = {u"青色", u"黃色", u"紫色
 // Whether a focus is one of those a try can carry (see Try::focus).
 bool validFocus(const QString &focus);
 
-// What is wrong with a try for the learner's log, or an empty string: a try the
-// store keeps is one its CSV can carry, and back. Times from the year 0000 to 9999,
-// a character that is a Unicode scalar value, keys of A-Z only and at least one, a
-// gap for each key and none negative, a slip the log knows that agrees with right,
-// and a focus validFocus() takes.
-QString problemOf(const Try &t);
+// What keeps a try out of the learner's log (see problemOf()).
+enum class TryProblem {
+    None,
+    TimeOutOfRange, // shown_at before the year 0000 or after 9999
+    NotACharacter,  // not one Unicode scalar value
+    NoKeys,
+    KeyNotAToZ,
+    GapNegative,
+    GapsNotOnePerKey,
+    SlipUnknown,
+    RightDisagreesWithSlip, // right with a slip, or wrong without one
+    FocusUnknown,           // one validFocus() refuses
+};
+
+// The first thing wrong with a try for the learner's log, or None: a try the store
+// keeps is one its CSV can carry, and back. Times from the year 0000 to 9999, a
+// character that is a Unicode scalar value, keys of A-Z only and at least one, a gap
+// for each key and none negative, a slip the log knows that agrees with right, and a
+// focus validFocus() takes.
+TryProblem problemOf(const Try &t);
 
 } // namespace tutor::training

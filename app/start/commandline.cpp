@@ -3,6 +3,7 @@
 #include "application.h"
 #include "exchange.h"
 #include "store.h"
+#include "words.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -16,19 +17,6 @@ using namespace Qt::StringLiterals;
 namespace tutor {
 
 namespace {
-
-// Said in the manual page's words too (packaging/brevik.1): change both together.
-constexpr const char *kUsage = "usage: brevik [--export FILE | --import FILE | --help]\n"
-                               "\n"
-                               "Brevik is a typing tutor for the Quick (Sucheng) codes of Traditional Chinese.\n"
-                               "Started without an option, it opens its window. With one of the options below,\n"
-                               "given as its first argument, it opens no window and needs no display.\n"
-                               "\n"
-                               "  --export FILE  Writes every try in the learner's store to FILE as CSV.\n"
-                               "  --import FILE  Adds the tries of FILE, a CSV file written by --export, to the\n"
-                               "                 learner's store, leaving out those already there. A file that\n"
-                               "                 cannot be read or has anything wrong in it changes nothing.\n"
-                               "  --help, -h     Shows this text.\n";
 
 void say(std::FILE *to, const QString &text)
 {
@@ -53,21 +41,19 @@ int runCommand(int argc, char *argv[])
     const QStringList args = QCoreApplication::arguments().mid(1);
     const QString &command = args.first();
     if (command == u"--help" || command == u"-h") {
-        std::fputs(kUsage, stdout);
+        std::fputs(words::commandUsage(), stdout);
         return 0;
     }
     if (args.size() != 2 || args.at(1).isEmpty()) {
-        say(stderr, u"brevik: %1 takes the name of one CSV file"_s.arg(command));
-        std::fputs(kUsage, stderr);
+        say(stderr, u"brevik: "_s + words::commandWantsFile(command));
+        std::fputs(words::commandUsage(), stderr);
         return 1;
     }
     const QString &file = args.at(1);
     const bool import = command == u"--import";
     using namespace tutor::training;
     const QString path = Store::defaultPath();
-    const auto sayImported = [&file](int added, int tries) {
-        say(stdout, u"已從 %1 匯入 %2 個練習（檔案中共 %3 個）"_s.arg(file).arg(added).arg(tries));
-    };
+    const auto sayImported = [&file](int added, int tries) { say(stdout, words::commandImported(file, added, tries)); };
     // One moment for the check below and the import, which refuses a try more than a
     // day after it: both judge the file alike.
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
@@ -77,7 +63,7 @@ int runCommand(int argc, char *argv[])
         std::vector<Try> tries;
         const ExchangeResult checked = readTries(file, &tries, now);
         if (!checked.ok) {
-            say(stderr, checked.message());
+            say(stderr, words::exchangeMessage(checked));
             return 1;
         }
         // Nor does a file of the column names alone, which has nothing to add.
@@ -91,21 +77,21 @@ int runCommand(int argc, char *argv[])
     // alone and leaves it so.
     if (import || QFileInfo::exists(path)) {
         const OpenResult opened = store.open(path);
-        if (!opened.message.isEmpty())
-            say(stderr, u"brevik: "_s + opened.message);
+        if (const QString condition = words::storeCondition(opened); !condition.isEmpty())
+            say(stderr, u"brevik: "_s + condition);
         // An export of the new store in place of one set aside would be empty.
         if (!opened.ok || (!import && !opened.setAsideAs.isEmpty()))
             return 1;
     }
     const ExchangeResult r = import ? importTries(store, file, now) : exportTries(store, file);
     if (!r.ok) {
-        say(stderr, r.message());
+        say(stderr, words::exchangeMessage(r));
         return 1;
     }
     if (import)
         sayImported(r.added, r.tries);
     else
-        say(stdout, u"已把 %1 個練習匯出到 %2"_s.arg(r.tries).arg(file));
+        say(stdout, words::commandExported(file, r.tries));
     return 0;
 }
 

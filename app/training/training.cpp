@@ -7,6 +7,7 @@
 #include "practicelookup.h"
 #include "traininghost.h"
 #include "trainingview.h"
+#include "words.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -146,7 +147,7 @@ void Training::openStore()
     model();
     m_store = new StoreThread(this);
     connect(m_store, &StoreThread::opened, this, [this](const OpenResult &result) {
-        m_notice = result.message;
+        m_notice = words::storeCondition(result);
         m_readOnly = result.readOnly;
         if (result.recovered > 0)
             m_notice = QString(m_notice + u" 上次未能存入的 %1 次練習已補上。"_s.arg(result.recovered)).trimmed();
@@ -157,7 +158,7 @@ void Training::openStore()
     connect(m_store, &StoreThread::exchanged, this, [this](const ExchangeResult &r, bool import) {
         m_exchanging = false;
         if (!r.ok)
-            m_notice = r.message();
+            m_notice = words::exchangeMessage(r);
         else if (import)
             m_notice = u"已匯入 %1 次練習（另有 %2 次本已在紀錄中）。"_s.arg(r.added).arg(r.tries - r.added);
         else
@@ -193,21 +194,7 @@ void Training::readLog()
 
 void Training::saveStateChanged(const SaveState &state)
 {
-    if (state.waiting == 0) {
-        m_saveNotice.clear();
-    } else {
-        QString why;
-        switch (state.problem) {
-        case WriteProblem::Full: why = u"磁碟已滿"_s; break;
-        case WriteProblem::ReadOnly: why = m_readOnly ? u"紀錄檔只供閱讀"_s : u"紀錄檔不能寫入"_s; break;
-        case WriteProblem::Busy: why = u"紀錄檔正被另一個程式佔用"_s; break;
-        default: why = u"紀錄檔未能寫入"_s; break;
-        }
-        // A store open for reading only is not tried again this session.
-        m_saveNotice = m_readOnly
-                           ? u"%1：%2 次練習未存入紀錄檔，關閉時會另存在它旁邊。"_s.arg(why).arg(state.waiting)
-                           : u"%1：%2 次練習未存入紀錄檔，已先記下，可以寫入時自動補上。"_s.arg(why).arg(state.waiting);
-    }
+    m_saveNotice = words::saveState(state, m_readOnly);
     render();
 }
 
@@ -562,12 +549,7 @@ void Training::render()
         if (s.wrong) {
             s.code = c->code;
             s.radicals = assets::quickRadicals(c->code);
-            s.hint = j.hint;
-            if (const QString other = c->dictionaryQuick(); !other.isEmpty())
-                s.hint += u"（字典作 %1，輸入法作 %2。）"_s.arg(other, c->code);
-            if (!j.chart.isNull())
-                s.hint += u"按 F1 看 %1 鍵的轉換表。"_s.arg(j.chart);
-            s.hint += u"再打一次 %1。"_s.arg(c->code);
+            s.hint = words::hint(j, *c);
         }
         s.previous = m_previous;
     } else {

@@ -1,0 +1,190 @@
+#include "words.h"
+
+#include "codes.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace tutor::words {
+
+using namespace Qt::StringLiterals;
+using namespace training;
+
+namespace {
+
+// A Quick letter with the radical it stands for: "A（日）".
+QString named(QChar letter)
+{
+    return QString(letter) + u'（' + assets::quickRadical(letter) + u'）';
+}
+
+// Said alike of a field the CSV cannot read and of a try the log cannot hold.
+QString notOneCharacter()
+{
+    return u"character 欄應只有一個字"_s;
+}
+
+QString gapsNotNumbers()
+{
+    return u"gaps 欄的數字無效"_s;
+}
+
+} // namespace
+
+QString slipRule(const Judgement &j, const Card &card)
+{
+    const QString &code = card.code;
+    const QString whole = code + u' ' + assets::quickRadicals(code);
+    switch (j.slip) {
+    case Slip::Swapped: return u"先打首碼 %1，再打尾碼 %2。"_s.arg(named(code[0]), named(code[1]));
+    case Slip::WholeCangjie: return u"速成只打倉頡碼 %1 的首尾兩碼：%2。"_s.arg(card.cangjie, whole);
+    case Slip::CangjieSecond: return u"尾碼是倉頡碼 %1 的最後一碼，不是第二碼：%2。"_s.arg(card.cangjie, whole);
+    case Slip::ShapeKey: return u"這部分的形狀在 %1 鍵，速成碼卻是 %2。"_s.arg(QString(j.chart), named(j.expected));
+    case Slip::Neighbour: return u"按了 %1 旁邊的鍵 %2。"_s.arg(QString(j.expected), QString(j.typed));
+    case Slip::None:
+    case Slip::Other: break;
+    }
+    return {};
+}
+
+QString hint(const Judgement &j, const Card &card)
+{
+    QString out = slipRule(j, card);
+    if (const QString other = card.dictionaryQuick(); !other.isEmpty())
+        out += u"（字典作 %1，輸入法作 %2。）"_s.arg(other, card.code);
+    if (!j.chart.isNull())
+        out += u"按 F1 看 %1 鍵的轉換表。"_s.arg(j.chart);
+    out += u"再打一次 %1。"_s.arg(card.code);
+    return out;
+}
+
+QString storeCondition(const OpenResult &r)
+{
+    const QString path = QDir::toNativeSeparators(r.path);
+    const QString setAsideAs = QFileInfo(r.setAsideAs).fileName();
+    const QString readOnly = u"，只供閱讀：以往的紀錄照常顯示，今次的練習不會存入。"_s;
+    switch (r.condition) {
+    case OpenResult::Condition::Fine: break;
+    case OpenResult::Condition::NotWritable: return u"練習紀錄檔 %1 不能寫入（沒有寫入權限）"_s.arg(path) + readOnly;
+    case OpenResult::Condition::Newer: return u"練習紀錄檔由較新版本的本程式寫成"_s + readOnly;
+    case OpenResult::Condition::SetAsideForeign:
+        return u"練習紀錄檔並非本程式的檔案，已另存為 %1，訓練改用新的紀錄。"_s.arg(setAsideAs);
+    case OpenResult::Condition::SetAsideDamaged:
+        return u"練習紀錄檔已損壞，已另存為 %1，訓練改用新的紀錄。"_s.arg(setAsideAs);
+    case OpenResult::Condition::CannotOpen: return u"未能開啟或建立練習紀錄檔 %1，今次的練習不會儲存。"_s.arg(path);
+    }
+    return {};
+}
+
+QString tryProblem(TryProblem p)
+{
+    switch (p) {
+    case TryProblem::None: break;
+    case TryProblem::TimeOutOfRange: return u"shown_at 欄的時間超出 0000 至 9999 年"_s;
+    case TryProblem::NotACharacter: return notOneCharacter();
+    case TryProblem::NoKeys: return u"keys 欄是空的"_s;
+    case TryProblem::KeyNotAToZ: return u"keys 欄只可以是 A 至 Z"_s;
+    case TryProblem::GapNegative: return gapsNotNumbers();
+    case TryProblem::GapsNotOnePerKey: return u"gaps 欄的數字與按鍵數目不符"_s;
+    case TryProblem::SlipUnknown: return u"slip 欄的數字無效"_s;
+    case TryProblem::RightDisagreesWithSlip: return u"right 與 slip 不符：答對時 slip 是 0，答錯時不是 0"_s;
+    case TryProblem::FocusUnknown:
+        return u"focus 欄應是空的，或 key:、chart: 加一個 A 至 Z 的鍵，或 group: 加一個顏色組的名稱"_s;
+    }
+    return {};
+}
+
+QString csvFault(const CsvFault &f)
+{
+    using Kind = CsvFault::Kind;
+    switch (f.kind) {
+    case Kind::None: break;
+    case Kind::CannotRead: return u"未能讀取檔案：%1"_s.arg(f.error);
+    case Kind::CannotWrite: return u"未能寫入檔案：%1"_s.arg(f.error);
+    case Kind::Empty: return u"檔案是空的"_s;
+    case Kind::TooLarge: return u"檔案太大"_s;
+    case Kind::WrongColumnNames: return u"欄目名稱不符，第一行應是 "_s + f.columns;
+    case Kind::LastLineCut: return u"最後一行不完整"_s;
+    case Kind::NotUtf8: return u"不是有效的 UTF-8"_s;
+    case Kind::QuoteInField: return u"引號位置不符：有引號的欄目須整欄加上引號"_s;
+    case Kind::TextAfterQuote: return u"引號位置不符：收結的引號後面應是逗號或行尾"_s;
+    case Kind::QuoteNotClosed: return u"引號沒有收結"_s;
+    case Kind::CrWithoutLf: return u"CR 字元後面沒有 LF"_s;
+    case Kind::EmptyLine: return u"這一行是空的"_s;
+    case Kind::ColumnCount: return u"欄目數目不符：應有 %1 欄，這行有 %2 欄"_s.arg(f.expected).arg(f.found);
+    case Kind::TimeNotValid: return u"shown_at 欄的時間無效，應如 2026-12-13T19:03:05.123Z"_s;
+    case Kind::NotOneCharacter: return notOneCharacter();
+    case Kind::GapNotANumber: return gapsNotNumbers();
+    case Kind::RightNotOneOrZero: return u"right 欄只可以是 1 或 0"_s;
+    case Kind::SlipNotANumber: return u"slip 欄的數字無效，應是 0 至 6"_s;
+    case Kind::Try: return tryProblem(f.problem);
+    case Kind::FromTheFuture: return u"shown_at 欄的時間比這部電腦的時鐘遲超過一日"_s;
+    case Kind::UnlockedNotCharacters: return u"unlocked 欄應是一串字"_s;
+    case Kind::TryNotWritable: return u"第 %1 個練習無法寫成 CSV：%2"_s.arg(f.place).arg(tryProblem(f.problem));
+    case Kind::ImportStoreReadOnly: return u"練習紀錄檔只供閱讀，沒有匯入"_s;
+    case Kind::ImportStoreClosed: return u"練習紀錄檔未開啟，沒有匯入"_s;
+    case Kind::ImportNotWritten: return u"未能寫入練習紀錄，紀錄沒有改動"_s;
+    case Kind::ExportStoreClosed: return u"練習紀錄檔未開啟，沒有匯出"_s;
+    }
+    return {};
+}
+
+QString exchangeMessage(const ExchangeResult &r)
+{
+    const QString what = csvFault(r.fault);
+    if (what.isEmpty())
+        return {};
+    QString where = QDir::toNativeSeparators(r.file);
+    if (r.line > 0)
+        where += u':' + QString::number(r.line);
+    return where.isEmpty() ? what : where + u": "_s + what;
+}
+
+QString saveState(const SaveState &s, bool readOnly)
+{
+    if (s.waiting == 0)
+        return {};
+    QString why;
+    switch (s.problem) {
+    case WriteProblem::Full: why = u"磁碟已滿"_s; break;
+    case WriteProblem::ReadOnly: why = readOnly ? u"紀錄檔只供閱讀"_s : u"紀錄檔不能寫入"_s; break;
+    case WriteProblem::Busy: why = u"紀錄檔正被另一個程式佔用"_s; break;
+    default: why = u"紀錄檔未能寫入"_s; break;
+    }
+    // A store open for reading only is not tried again this session.
+    return readOnly ? u"%1：%2 次練習未存入紀錄檔，關閉時會另存在它旁邊。"_s.arg(why).arg(s.waiting)
+                    : u"%1：%2 次練習未存入紀錄檔，已先記下，可以寫入時自動補上。"_s.arg(why).arg(s.waiting);
+}
+
+const char *commandUsage()
+{
+    // Said in the manual page's words too: change both together.
+    return "usage: brevik [--export FILE | --import FILE | --help]\n"
+           "\n"
+           "Brevik is a typing tutor for the Quick (Sucheng) codes of Traditional Chinese.\n"
+           "Started without an option, it opens its window. With one of the options below,\n"
+           "given as its first argument, it opens no window and needs no display.\n"
+           "\n"
+           "  --export FILE  Writes every try in the learner's store to FILE as CSV.\n"
+           "  --import FILE  Adds the tries of FILE, a CSV file written by --export, to the\n"
+           "                 learner's store, leaving out those already there. A file that\n"
+           "                 cannot be read or has anything wrong in it changes nothing.\n"
+           "  --help, -h     Shows this text.\n";
+}
+
+QString commandWantsFile(const QString &option)
+{
+    return u"%1 takes the name of one CSV file"_s.arg(option);
+}
+
+QString commandImported(const QString &file, int added, int tries)
+{
+    return u"已從 %1 匯入 %2 個練習（檔案中共 %3 個）"_s.arg(file).arg(added).arg(tries);
+}
+
+QString commandExported(const QString &file, int tries)
+{
+    return u"已把 %1 個練習匯出到 %2"_s.arg(tries).arg(file);
+}
+
+} // namespace tutor::words
