@@ -32,39 +32,6 @@ constexpr int kTriesRestored = Session::kTriesRestored;
 const QRect kOverBanner(262, 228, 146, 24);
 const QRect kOverExercise(470, 4, 106, 22);
 
-QString charactersOf(const QList<char32_t> &list)
-{
-    QString out;
-    for (const char32_t c : list)
-        out += QString::fromUcs4(&c, 1) + u' ';
-    return out.trimmed();
-}
-
-QString spaced(const QString &keys)
-{
-    QString out;
-    for (const QChar k : keys)
-        out += QString(k) + u' ';
-    return out.trimmed();
-}
-
-QString seconds(int ms)
-{
-    return QString::number(ms / 1000.0, 'f', 1);
-}
-
-// How the focus chooser names a focus.
-QString focusName(const Focus &f)
-{
-    switch (f.kind) {
-    case Focus::Kind::Whole: return u"全部字，由淺入深"_s;
-    case Focus::Kind::Group: return u"%1鍵 %2 的轉換表"_s.arg(f.groupName, spaced(f.keys));
-    case Focus::Kind::Chart: return u"%1 鍵的轉換表"_s.arg(f.keys);
-    case Focus::Kind::Key: return u"速成碼有 %1（%2）的字"_s.arg(f.keys).arg(assets::quickRadical(f.keys.front()));
-    }
-    return {};
-}
-
 std::vector<FocusGroup> focusGroups()
 {
     std::vector<FocusGroup> out;
@@ -150,19 +117,14 @@ void Training::openStore()
         m_notice = words::storeCondition(result);
         m_readOnly = result.readOnly;
         if (result.recovered > 0)
-            m_notice = QString(m_notice + u" 上次未能存入的 %1 次練習已補上。"_s.arg(result.recovered)).trimmed();
+            m_notice = QString(m_notice + u' ' + words::recovered(result.recovered)).trimmed();
         m_store->load(kTriesRestored);
     });
     connect(m_store, &StoreThread::loaded, this, &Training::restore);
     connect(m_store, &StoreThread::saveStateChanged, this, &Training::saveStateChanged);
     connect(m_store, &StoreThread::exchanged, this, [this](const ExchangeResult &r, bool import) {
         m_exchanging = false;
-        if (!r.ok)
-            m_notice = words::exchangeMessage(r);
-        else if (import)
-            m_notice = u"已匯入 %1 次練習（另有 %2 次本已在紀錄中）。"_s.arg(r.added).arg(r.tries - r.added);
-        else
-            m_notice = u"已匯出 %1 次練習到 %2。"_s.arg(r.tries).arg(QDir::toNativeSeparators(r.file));
+        m_notice = words::exchanged(r, import);
         if (import && r.ok && r.added > 0) {
             // The tries may lie before those known: the history is read again.
             model().forget();
@@ -269,9 +231,9 @@ void Training::enter()
         m_view = new TrainingView(&m_window);
         m_view->setGeometry(m_host.exerciseArea());
         for (const Focus &f : model().focuses())
-            m_view->focusChooser().addItem(focusName(f));
+            m_view->focusChooser().addItem(words::focusName(f));
         for (const int ms : Session::kTargets)
-            m_view->targetChooser().addItem(u"回想 %1 秒內"_s.arg(seconds(ms)));
+            m_view->targetChooser().addItem(u"回想 %1 秒內"_s.arg(words::seconds(ms)));
         connect(m_view, &TrainingView::letterTyped, this, &Training::typed);
         connect(m_view, &TrainingView::leaveAsked, this, &Training::leave);
         connect(m_view, &TrainingView::goOnAsked, this, [this] {
@@ -368,10 +330,8 @@ void Training::typed(QChar letter)
     const Try &t = *step.done;
     if (m_store)
         m_store->append(t, step.unlocked);
-    m_previous =
-        u"上一個：%1 %2 %3　回想 %4 秒"_s.arg(card.text(), card.code, t.right ? u"✓"_s : u"✗"_s, seconds(t.recall()));
-    if (!step.unlocked.isEmpty() && session.sessionTries() > 1)
-        m_previous += u"　新字：%1"_s.arg(charactersOf(step.unlocked));
+    // The first try's unlocking is the set every learner starts with: not named.
+    m_previous = words::previousTry(card, t, session.sessionTries() > 1 ? step.unlocked : QList<char32_t>());
     // The session has gone on to the next character, or to its summary.
     clearKeyboard();
     render();
@@ -465,7 +425,7 @@ bool Training::exportTo(const QString &path)
     if (!m_store || m_exchanging)
         return false;
     m_exchanging = true;
-    m_notice = u"正在匯出練習紀錄……"_s;
+    m_notice = words::exchanging(false);
     render();
     m_store->exportTo(path);
     return true;
@@ -476,7 +436,7 @@ bool Training::importFrom(const QString &path)
     if (!m_store || m_exchanging)
         return false;
     m_exchanging = true;
-    m_notice = u"正在匯入練習紀錄……"_s;
+    m_notice = words::exchanging(true);
     render();
     m_store->importFrom(path);
     return true;
@@ -497,51 +457,23 @@ void Training::render()
         s.kind = TrainingScreen::Kind::Progress;
         s.progress = session.figures();
         s.page = ProgressPage(m_page);
-        s.status = u"第 %1／%2 頁　← → 翻頁"_s.arg(m_page + 1).arg(kProgressPages);
+        s.status = words::pageStatus(m_page, kProgressPages);
         m_view->goalChooser().setCurrentIndex(session.goalIndex());
         m_view->present(s);
         return;
     } else if (session.inSummary()) {
         const Summary sum = t.sessionSummary();
         s.kind = TrainingScreen::Kind::Summary;
-        s.title = u"本節小結"_s;
-        s.lines << u"%1 次，準確 %2%，每分鐘 %3 個碼，回想中位 %4 秒。"_s.arg(sum.tries)
-                       .arg(qRound(sum.accuracy() * 100))
-                       .arg(sum.codesPerMinute, 0, 'f', 1)
-                       .arg(seconds(sum.medianRecall));
-        if (!sum.missed.isEmpty())
-            s.lines << u"最常錯：%1。"_s.arg(charactersOf(sum.missed));
-        if (!sum.slow.isEmpty())
-            s.lines << u"最慢：%1。"_s.arg(charactersOf(sum.slow.mid(0, 3)));
-        QStringList keys;
-        if (!sum.missedKeys.isEmpty())
-            keys << u"常錯的鍵：%1"_s.arg(spaced(sum.missedKeys));
-        if (!sum.slowKeys.isEmpty())
-            keys << u"猶豫的鍵：%1"_s.arg(spaced(sum.slowKeys.left(3)));
-        if (!keys.isEmpty())
-            s.lines << keys.join(u"　　"_s);
-        if (!sum.unlocked.isEmpty())
-            s.lines << u"新學了 %1 個字：%2"_s.arg(sum.unlocked.size()).arg(charactersOf(sum.unlocked));
-        else
-            s.lines << u"未有新字：最近的字要準確九成五、回想中位在 %1 秒內。"_s.arg(seconds(t.rules().targetRecall));
-        const Session::Advice advice = Session::advise(sum, t.rules().targetRecall);
-        switch (advice.kind) {
-        case Session::Advice::Kind::DrillKey:
-            s.next = u"下一步：在左下現在寫着「%1」的選單揀「%2」，專練這個鍵。"_s.arg(
-                m_view->focusChooser().currentText(), focusName(Focus::key(advice.key)));
-            break;
-        case Session::Advice::Kind::Faster:
-            s.next = u"下一步：再練一節，把 %1 練快一點。"_s.arg(charactersOf(advice.slow));
-            break;
-        case Session::Advice::Kind::NewCharacters: s.next = u"下一步：再練一節，學新的字。"_s; break;
-        }
+        const words::SummaryWords w = words::summary(sum, t.rules().targetRecall,
+                                                     Session::advise(sum, t.rules().targetRecall),
+                                                     m_view->focusChooser().currentText());
+        s.title = w.title;
+        s.lines = w.lines;
+        s.next = w.next;
     } else if (const Card *c = t.current()) {
         s.kind = TrainingScreen::Kind::Exercise;
         s.character = c->text();
-        static const QString grades = u"一二三四五六"_s;
-        s.reading = c->cantonese;
-        if (c->grade >= 1 && c->grade <= 6)
-            s.reading += u"　小"_s + grades[c->grade - 1];
+        s.reading = words::reading(*c);
         // After a slip the code is typed again from its first box.
         s.typed = t.retyped();
         const Judgement &j = t.judgement();
@@ -554,23 +486,14 @@ void Training::render()
         s.previous = m_previous;
     } else {
         s.kind = TrainingScreen::Kind::Summary;
-        s.title = u"這個範圍沒有字"_s;
-        s.next = u"在左下現在寫着「%1」的選單揀另一個範圍。"_s.arg(m_view->focusChooser().currentText());
+        const words::SummaryWords w = words::emptyFocus(m_view->focusChooser().currentText());
+        s.title = w.title;
+        s.next = w.next;
     }
     if (session.loaded()) {
-        const Summary now = t.sessionSummary();
-        QStringList parts;
         // What is learnt and due is known once the whole log is read.
-        if (session.logRead()) {
-            const Learning learning = session.learning();
-            parts << u"已學 %1 字"_s.arg(learning.learnt);
-            if (learning.due > 0)
-                parts << u"待溫 %1"_s.arg(learning.due);
-        }
-        parts << u"本節 %1 次"_s.arg(now.tries);
-        if (now.tries > 0)
-            parts << u"準確 %1%"_s.arg(qRound(now.accuracy() * 100));
-        s.status = parts.join(u"　"_s);
+        const Learning learning = session.learning();
+        s.status = words::sessionStatus(session.logRead() ? &learning : nullptr, t.sessionSummary());
     }
     m_view->present(s);
 }

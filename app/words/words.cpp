@@ -187,4 +187,138 @@ QString commandExported(const QString &file, int tries)
     return u"已把 %1 個練習匯出到 %2"_s.arg(tries).arg(file);
 }
 
+QString seconds(int ms)
+{
+    return QString::number(ms / 1000.0, 'f', 1);
+}
+
+QString characters(const QList<char32_t> &list)
+{
+    QString out;
+    for (const char32_t c : list)
+        out += QString::fromUcs4(&c, 1) + u' ';
+    return out.trimmed();
+}
+
+namespace {
+
+QString spaced(const QString &keys)
+{
+    QString out;
+    for (const QChar k : keys)
+        out += QString(k) + u' ';
+    return out.trimmed();
+}
+
+} // namespace
+
+QString focusName(const Focus &f)
+{
+    switch (f.kind) {
+    case Focus::Kind::Whole: return u"全部字，由淺入深"_s;
+    case Focus::Kind::Group: return u"%1鍵 %2 的轉換表"_s.arg(f.groupName, spaced(f.keys));
+    case Focus::Kind::Chart: return u"%1 鍵的轉換表"_s.arg(f.keys);
+    case Focus::Kind::Key: return u"速成碼有 %1（%2）的字"_s.arg(f.keys).arg(assets::quickRadical(f.keys.front()));
+    }
+    return {};
+}
+
+QString reading(const Card &card)
+{
+    static const QString grades = u"一二三四五六"_s;
+    QString out = card.cantonese;
+    if (card.grade >= 1 && card.grade <= 6)
+        out += u"　小"_s + grades[card.grade - 1];
+    return out;
+}
+
+QString previousTry(const Card &card, const Try &t, const QList<char32_t> &unlocked)
+{
+    QString out =
+        u"上一個：%1 %2 %3　回想 %4 秒"_s.arg(card.text(), card.code, t.right ? u"✓"_s : u"✗"_s, seconds(t.recall()));
+    if (!unlocked.isEmpty())
+        out += u"　新字：%1"_s.arg(characters(unlocked));
+    return out;
+}
+
+QString sessionStatus(const Learning *learning, const Summary &session)
+{
+    QStringList parts;
+    if (learning) {
+        parts << u"已學 %1 字"_s.arg(learning->learnt);
+        if (learning->due > 0)
+            parts << u"待溫 %1"_s.arg(learning->due);
+    }
+    parts << u"本節 %1 次"_s.arg(session.tries);
+    if (session.tries > 0)
+        parts << u"準確 %1%"_s.arg(qRound(session.accuracy() * 100));
+    return parts.join(u"　"_s);
+}
+
+QString pageStatus(int page, int pages)
+{
+    return u"第 %1／%2 頁　← → 翻頁"_s.arg(page + 1).arg(pages);
+}
+
+SummaryWords summary(const Summary &sum, int targetRecall, const Session::Advice &advice, const QString &chooserText)
+{
+    SummaryWords w;
+    w.title = u"本節小結"_s;
+    w.lines << u"%1 次，準確 %2%，每分鐘 %3 個碼，回想中位 %4 秒。"_s.arg(sum.tries)
+                   .arg(qRound(sum.accuracy() * 100))
+                   .arg(sum.codesPerMinute, 0, 'f', 1)
+                   .arg(seconds(sum.medianRecall));
+    if (!sum.missed.isEmpty())
+        w.lines << u"最常錯：%1。"_s.arg(characters(sum.missed));
+    if (!sum.slow.isEmpty())
+        w.lines << u"最慢：%1。"_s.arg(characters(sum.slow.mid(0, 3)));
+    QStringList keys;
+    if (!sum.missedKeys.isEmpty())
+        keys << u"常錯的鍵：%1"_s.arg(spaced(sum.missedKeys));
+    if (!sum.slowKeys.isEmpty())
+        keys << u"猶豫的鍵：%1"_s.arg(spaced(sum.slowKeys.left(3)));
+    if (!keys.isEmpty())
+        w.lines << keys.join(u"　　"_s);
+    if (!sum.unlocked.isEmpty())
+        w.lines << u"新學了 %1 個字：%2"_s.arg(sum.unlocked.size()).arg(characters(sum.unlocked));
+    else
+        w.lines << u"未有新字：最近的字要準確九成五、回想中位在 %1 秒內。"_s.arg(seconds(targetRecall));
+    switch (advice.kind) {
+    case Session::Advice::Kind::DrillKey:
+        w.next = u"下一步：在左下現在寫着「%1」的選單揀「%2」，專練這個鍵。"_s.arg(chooserText,
+                                                                                     focusName(Focus::key(advice.key)));
+        break;
+    case Session::Advice::Kind::Faster: w.next = u"下一步：再練一節，把 %1 練快一點。"_s.arg(characters(advice.slow)); break;
+    case Session::Advice::Kind::NewCharacters: w.next = u"下一步：再練一節，學新的字。"_s; break;
+    }
+    return w;
+}
+
+SummaryWords emptyFocus(const QString &chooserText)
+{
+    SummaryWords w;
+    w.title = u"這個範圍沒有字"_s;
+    w.next = u"在左下現在寫着「%1」的選單揀另一個範圍。"_s.arg(chooserText);
+    return w;
+}
+
+QString recovered(int tries)
+{
+    return u"上次未能存入的 %1 次練習已補上。"_s.arg(tries);
+}
+
+QString exchanging(bool import)
+{
+    return import ? u"正在匯入練習紀錄……"_s : u"正在匯出練習紀錄……"_s;
+}
+
+QString exchanged(const ExchangeResult &r, bool import)
+{
+    if (!r.ok)
+        return exchangeMessage(r);
+    if (import)
+        return u"已匯入 %1 次練習（另有 %2 次本已在紀錄中）。"_s.arg(r.added).arg(r.tries - r.added);
+    return u"已匯出 %1 次練習到 %2。"_s.arg(r.tries).arg(QDir::toNativeSeparators(r.file));
+}
+
 } // namespace tutor::words

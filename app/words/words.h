@@ -1,17 +1,19 @@
 #pragma once
 
-// The sentences the learner reads about what the trainer's library did: the rule
-// behind a slip, the store's condition, what is wrong with a CSV file, the tries that
-// wait to be saved, and the command line's answers. The library says what happened
-// in values and these words are made from them here, so that the window and the
-// command line say the same thing the same way.
+// The sentences the learner reads about the training: the rule behind a slip, the
+// store's condition, what is wrong with a CSV file, the tries that wait to be saved,
+// a session's summary and status, the focuses, and the command line's answers. The
+// trainer's library says what happened in values and these words are made from them
+// here, so that the window and the command line say the same thing the same way.
 
 #include "exchange.h"
 #include "judge.h"
+#include "session.h"
 #include "store.h"
 #include "storethread.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace tutor::words {
 
@@ -34,6 +36,42 @@ QString exchangeMessage(const training::ExchangeResult &r);
 // The tries that wait to be saved and why; empty when none waits. readOnly: the store
 // was opened for reading only, so they wait until the program closes.
 QString saveState(const training::SaveState &s, bool readOnly);
+
+// Seconds to a tenth: "1.5".
+QString seconds(int ms);
+// Characters, a space between each.
+QString characters(const QList<char32_t> &list);
+
+// How the focus chooser names a focus.
+QString focusName(const training::Focus &f);
+// A character's reading, with its school grade where it has one: "jat6　小一".
+QString reading(const training::Card &card);
+// How the last character went, and the characters it unlocked when they are named.
+QString previousTry(const training::Card &card, const training::Try &t, const QList<char32_t> &unlocked);
+// The session's status line: what is learnt and due (null: not yet known), its tries
+// and their accuracy.
+QString sessionStatus(const training::Learning *learning, const training::Summary &session);
+// The progress's page and how to turn it.
+QString pageStatus(int page, int pages);
+
+// A session's summary: its title, its figures and what to do next. `chooserText`:
+// what the focus chooser shows now, where the advice points to it.
+struct SummaryWords
+{
+    QString title;
+    QStringList lines;
+    QString next;
+};
+SummaryWords summary(const training::Summary &s, int targetRecall, const training::Session::Advice &advice,
+                     const QString &chooserText);
+// A focus with no character to drill.
+SummaryWords emptyFocus(const QString &chooserText);
+
+// What the exercise says of the store's work: the tries from the side file added at
+// start, an import or an export under way, and what one did.
+QString recovered(int tries);
+QString exchanging(bool import);
+QString exchanged(const training::ExchangeResult &r, bool import);
 
 // The command line's: its help, in the manual page's words (packaging/brevik.1); an
 // option given without its one file, said after the program's name; what an import
