@@ -546,7 +546,7 @@ private slots:
                 writers.back()->start(QStringLiteral(TUTOR_STORE_WRITER), {path, QString::number(each), name});
             }
             for (auto &w : writers) {
-                QVERIFY(w->waitForFinished(120000));
+                QVERIFY2(w->waitForFinished(120000), qPrintable(w->errorString()));
                 QVERIFY2(w->exitStatus() == QProcess::NormalExit && w->exitCode() == 0,
                          w->readAllStandardError().constData());
                 QCOMPARE(lastCount(w->readAllStandardOutput()), qint64(each));
