@@ -4,22 +4,16 @@
 // and the one count of what is learnt and due.
 
 #include "deck.h"
+#include "fakeclock.h"
 #include "session.h"
 
 #include <QtTest>
 
 using namespace tutor::training;
+using tutor::training::testing::FakeClock;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-class FakeClock final : public Clock
-{
-public:
-    qint64 t = 1'765'000'000'000; // 2025-12-06, a little after 05:46 UTC
-    qint64 now() const override { return t; }
-    qint64 elapsed() const override { return t; }
-};
 
 char32_t first(const QString &s)
 {

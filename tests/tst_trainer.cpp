@@ -2,6 +2,7 @@
 // characters unlock, which come back more often, and the figures of a session.
 
 #include "deck.h"
+#include "fakeclock.h"
 #include "judge.h"
 #include "progress.h"
 #include "trainer.h"
@@ -13,22 +14,12 @@
 #include <map>
 
 using namespace tutor::training;
+using tutor::training::testing::FakeClock;
 using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(tutor::training::Slip)
 
 namespace {
-
-class FakeClock final : public Clock
-{
-public:
-    qint64 t = 1'765'000'000'000;
-    // How far the wall clock has been set (or jumped over a sleep) from the
-    // monotonic one, which only t moves.
-    qint64 set = 0;
-    qint64 now() const override { return t + set; }
-    qint64 elapsed() const override { return t; }
-};
 
 char32_t first(const QString &s)
 {

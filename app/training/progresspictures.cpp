@@ -2,6 +2,7 @@
 
 #include "codes.h"
 #include "trainingstyle.h"
+#include "words.h"
 
 #include <QDate>
 #include <QFontMetricsF>
@@ -18,6 +19,7 @@ using namespace Qt::StringLiterals;
 using training::Progress;
 using training::Reviews;
 using namespace trainingstyle;
+using words::seconds;
 
 namespace {
 
@@ -48,11 +50,6 @@ struct Canvas
             texts->append({s, p.transform().mapRect(drawn)});
     }
 };
-
-QString seconds(int ms)
-{
-    return QString::number(ms / 1000.0, 'f', 1);
-}
 
 QString percent(double x)
 {

@@ -25,8 +25,6 @@ using namespace training;
 
 namespace {
 
-constexpr int kTriesRestored = Session::kTriesRestored;
-
 // Where the button stands: over the banner's black below its burst, and over the
 // exercise's top right corner while training.
 const QRect kOverBanner(262, 228, 146, 24);
@@ -118,7 +116,7 @@ void Training::openStore()
         m_readOnly = result.readOnly;
         if (result.recovered > 0)
             m_notice = QString(m_notice + u' ' + words::recovered(result.recovered)).trimmed();
-        m_store->load(kTriesRestored);
+        m_store->load(Session::kTriesRestored);
     });
     connect(m_store, &StoreThread::loaded, this, &Training::restore);
     connect(m_store, &StoreThread::saveStateChanged, this, &Training::saveStateChanged);
@@ -128,7 +126,7 @@ void Training::openStore()
         if (import && r.ok && r.added > 0) {
             // The tries may lie before those known: the history is read again.
             model().forget();
-            m_store->load(kTriesRestored);
+            m_store->load(Session::kTriesRestored);
         }
         render();
         emit exchanged(r, import);
