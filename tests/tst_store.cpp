@@ -1,7 +1,10 @@
 // The learner's store: what goes in comes out, a file that is not ours is set aside
-// untouched, and neither a kill nor a second writer loses a committed try.
+// untouched, an older store is brought up to date, and neither a kill nor a second
+// writer loses a committed try.
 
+#include "connection.h"
 #include "exchange.h"
+#include "schema.h"
 #include "store.h"
 #include "storethread.h"
 #include "tryfixtures.h"
@@ -53,6 +56,29 @@ Try numbered(int i)
             .right = i % 4 != 0,
             .slip = i % 4 != 0 ? Slip::None : Slip::Neighbour,
             .focus = i % 2 ? u"key:O"_s : QString()};
+}
+
+// A passage of three characters typed, the second with no pre-edit (so no keys and
+// only a pause).
+TypedPassage typedPassage(qint64 startedAt, const QString &name = u"N01"_s)
+{
+    TypedPassage p;
+    p.startedAt = startedAt;
+    p.passage = name;
+    p.shown = u"天地玄黃，宇宙洪荒"_s;
+    p.typed = {{.character = U'天', .pause = 900, .composing = 300, .choosing = 250, .keys = u"MK"_s},
+               {.character = U'，', .pause = 400, .composing = 0, .choosing = 0, .keys = QString()},
+               {.character = U'玄', .pause = 350, .composing = 120, .choosing = 200, .keys = u"YI"_s}};
+    p.removed = 1;
+    p.elapsed = 4100;
+    return p;
+}
+
+// The tables and their columns of the store at path, as the store checks them.
+QStringList schemaOfFile(const QString &path)
+{
+    StoreConnection look(path, QString());
+    return look.db().open() ? sqlstore::schemaOf(look.db()) : QStringList{look.db().lastError().text()};
 }
 
 // Runs statements on the file through a connection of the test's own, as another
@@ -264,6 +290,124 @@ private slots:
         QCOMPARE(describeUnlocked(again.unlocked()), unlocked);
         QVERIFY(again.append(numbered(1)));
         QCOMPARE(describe({store.tries().back()}), describe({numbered(1)}));
+    }
+
+    void passageRoundTrip()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"progress.sqlite"_s);
+        const qint64 t = 1'765'000'000'000;
+        // The timed test: a character beyond U+FFFF, a phrase of two characters
+        // committed at once (its times shared), a punctuation key with a pause alone.
+        TypedPassage test;
+        test.startedAt = t;
+        test.passage = u"DM10"_s;
+        test.shown = u"\U00020000好的，\"一\",二"_s;
+        test.typed = {
+            {.character = U'\U00020000', .pause = 1200, .composing = 2147483647, .choosing = 0, .keys = u"MM"_s},
+            {.character = U'好', .pause = 150, .composing = 200, .choosing = 300, .keys = u"VND"_s},
+            {.character = U'的', .pause = 150, .composing = 200, .choosing = 300, .keys = u"HAPI"_s},
+            {.character = U'，', .pause = 0, .composing = 0, .choosing = 0, .keys = QString()}};
+        test.removed = 2;
+        test.elapsed = 300'000;
+        test.testSeconds = 300;
+        test.deduction = 1;
+        // One character with no keys: the store's keys hold one empty word.
+        TypedPassage single;
+        single.startedAt = t;
+        single.passage = u"N-2"_s;
+        single.shown = u"，"_s;
+        single.typed = {{.character = U'，', .pause = 600, .composing = 0, .choosing = 0, .keys = QString()}};
+        single.elapsed = 600;
+        // Typed last, written first.
+        const TypedPassage later = typedPassage(t + 600'000);
+        QCOMPARE(test.typedText(), u"\U00020000好的，"_s);
+
+        Store store;
+        QVERIFY(store.open(path).ok);
+        for (const TypedPassage &p : {later, test, single})
+            QVERIFY(store.appendPassage(p));
+        // In the order they were typed; the two begun at one moment in the order written.
+        const std::vector<TypedPassage> inOrder{test, single, later};
+        QCOMPARE(describePassages(store.passages()), describePassages(inOrder));
+        QVERIFY(store.passages() == inOrder);
+        QCOMPARE(store.tryCount(), qint64(0));
+        Store again;
+        QVERIFY(again.open(path).ok);
+        QVERIFY(again.passages() == inOrder);
+    }
+
+    // A passage's write that fails takes the tries merged with it back: an import or
+    // the side file goes in whole or not at all.
+    void mergeIsWholeOrNothing()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"progress.sqlite"_s);
+        Store store;
+        QVERIFY(store.open(path).ok);
+        QVERIFY(store.append(numbered(0)));
+        const std::vector<Try> tries{numbered(1), numbered(2)};
+        const std::vector<TypedPassage> passages{typedPassage(numbered(1).shownAt)};
+        int added = -1;
+        int passagesAdded = -1;
+        QVERIFY(runSql(path, {u"ALTER TABLE passages RENAME TO passages_away"_s}));
+        QVERIFY(!store.mergeAll(tries, passages, &added, &passagesAdded));
+        QCOMPARE(store.lastProblem(), WriteProblem::Other);
+        QCOMPARE(added, 0);
+        QCOMPARE(passagesAdded, 0);
+        QCOMPARE(describe(store.tries()), describe({numbered(0)}));
+        QVERIFY(!store.appendPassage(passages[0]));
+        QVERIFY(runSql(path, {u"ALTER TABLE passages_away RENAME TO passages"_s}));
+        QVERIFY(store.passages().empty());
+
+        QVERIFY(store.mergeAll(tries, passages, &added, &passagesAdded));
+        QCOMPARE(added, 2);
+        QCOMPARE(passagesAdded, 1);
+        QCOMPARE(describe(store.tries()), describe({numbered(0), numbered(1), numbered(2)}));
+        QVERIFY(store.passages() == passages);
+    }
+
+    // A store as the version before the passages made it is brought up to date in
+    // place, with its tries, and then looks as a store made new does.
+    void migratesFromVersion2()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"progress.sqlite"_s);
+        QVERIFY(runSql(path, {u"PRAGMA application_id = 1112692299"_s,
+                              u"CREATE TABLE tries (id INTEGER PRIMARY KEY, shown_at INTEGER NOT NULL, "
+                              u"character INTEGER NOT NULL, keys TEXT NOT NULL, gaps TEXT NOT NULL, "
+                              u"right INTEGER NOT NULL, slip INTEGER NOT NULL, focus TEXT NOT NULL)"_s,
+                              u"CREATE TABLE unlocked (character INTEGER PRIMARY KEY, at INTEGER NOT NULL)"_s,
+                              u"CREATE TABLE settings (key TEXT PRIMARY KEY, value)"_s,
+                              u"CREATE INDEX tries_by_time ON tries (shown_at)"_s, u"PRAGMA user_version = 2"_s}));
+        const Try t = numbered(3);
+        QVERIFY(runSql(path,
+                       {u"INSERT INTO tries (shown_at, character, keys, gaps, right, slip, focus) "
+                        u"VALUES (?, ?, ?, ?, ?, ?, ?)"_s},
+                       {t.shownAt, qint64(t.character), t.keys, u"903,140,120"_s, 1, 0, t.focus}));
+        QVERIFY(runSql(path, {u"INSERT INTO settings (key, value) VALUES ('focus', 'key:O')"_s}));
+        QCOMPARE(Store::schemaVersion(), 3);
+        QCOMPARE(schemaOfFile(path), sqlstore::expectedSchema(2));
+
+        {
+            Store store;
+            const OpenResult r = store.open(path);
+            QVERIFY2(r.ok && r.setAsideAs.isEmpty(), qPrintable(words::storeCondition(r)));
+            QVERIFY(!r.fresh);
+            QVERIFY(!r.readOnly);
+            QCOMPARE(describe(store.tries()), describe({t}));
+            QCOMPARE(store.setting(u"focus"_s).toString(), u"key:O"_s);
+            QVERIFY(store.appendPassage(typedPassage(t.shownAt)));
+        }
+        Store made;
+        QVERIFY(made.open(dir.filePath(u"new.sqlite"_s)).fresh);
+        QCOMPARE(schemaOfFile(path), schemaOfFile(dir.filePath(u"new.sqlite"_s)));
+        QCOMPARE(schemaOfFile(path), sqlstore::expectedSchema(3));
+        QVERIFY(schemaOfFile(path).filter(u"passages"_s).size() > 13);
+        Store again;
+        const OpenResult r = again.open(path);
+        QVERIFY(r.ok && r.setAsideAs.isEmpty());
+        QVERIFY(again.passages() == std::vector<TypedPassage>{typedPassage(t.shownAt)});
     }
 
     void settingRoundTrip_data()
