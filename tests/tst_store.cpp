@@ -219,6 +219,8 @@ qint64 lastCount(const QByteArray &out)
 } // namespace
 
 Q_DECLARE_METATYPE(Spoil)
+Q_DECLARE_METATYPE(TypedPassage)
+Q_DECLARE_METATYPE(PassageProblem)
 
 class TestStore : public QObject
 {
@@ -335,6 +337,91 @@ private slots:
         Store again;
         QVERIFY(again.open(path).ok);
         QVERIFY(again.passages() == inOrder);
+    }
+
+    void refusedPassages_data()
+    {
+        QTest::addColumn<TypedPassage>("passage");
+        QTest::addColumn<PassageProblem>("problem");
+        using P = PassageProblem;
+        const auto row = [](const char *name, P problem, const std::function<void(TypedPassage &)> &change) {
+            TypedPassage p = typedPassage(1'765'000'000'000);
+            change(p);
+            QTest::newRow(name) << p << problem;
+        };
+        // At the edges, still taken.
+        row("the first moment of the year 0000", P::None, [](TypedPassage &p) { p.startedAt = -62'167'219'200'000; });
+        row("a name of 16", P::None, [](TypedPassage &p) { p.passage = u"Ab-0123456789-xZ"_s; });
+        row("shown beyond U+FFFF", P::None, [](TypedPassage &p) { p.shown = u"\U00020000"_s; });
+        row("the timed test's largest deduction", P::None,
+            [](TypedPassage &p) { p.testSeconds = 300, p.deduction = 9; });
+        row("a timed test with no deduction", P::None, [](TypedPassage &p) { p.testSeconds = 300; });
+
+        row("the year 10000", P::TimeOutOfRange, [](TypedPassage &p) { p.startedAt = 253'402'300'800'000; });
+        row("before the year 0000", P::TimeOutOfRange, [](TypedPassage &p) { p.startedAt = -62'167'219'200'001; });
+        row("no name", P::NameNotValid, [](TypedPassage &p) { p.passage.clear(); });
+        row("a name of 17", P::NameNotValid, [](TypedPassage &p) { p.passage = u"Ab-0123456789-xZy"_s; });
+        row("a name with a space", P::NameNotValid, [](TypedPassage &p) { p.passage = u"N 01"_s; });
+        row("a name in Chinese", P::NameNotValid, [](TypedPassage &p) { p.passage = u"文章"_s; });
+        row("a name with a comma", P::NameNotValid, [](TypedPassage &p) { p.passage = u"N,01"_s; });
+        row("nothing shown", P::NothingShown, [](TypedPassage &p) { p.shown.clear(); });
+        row("a line end shown", P::ShownNotText, [](TypedPassage &p) { p.shown = u"天地\n玄黃"_s; });
+        row("a tab shown", P::ShownNotText, [](TypedPassage &p) { p.shown = u"天地\t玄黃"_s; });
+        row("a C1 control shown", P::ShownNotText, [](TypedPassage &p) { p.shown = u"天地\u0085"_s; });
+        row("a lone high surrogate shown", P::ShownNotText, [](TypedPassage &p) { p.shown = QString(QChar(0xD840)); });
+        row("a lone low surrogate shown", P::ShownNotText,
+            [](TypedPassage &p) { p.shown = u"天"_s + QChar(0xDC00) + u"地"_s; });
+        row("nothing typed", P::NothingTyped, [](TypedPassage &p) { p.typed.clear(); });
+        row("character 0 typed", P::NotACharacter, [](TypedPassage &p) { p.typed[1].character = 0; });
+        row("past Unicode typed", P::NotACharacter, [](TypedPassage &p) { p.typed[1].character = 0x110000; });
+        row("a surrogate typed", P::NotACharacter, [](TypedPassage &p) { p.typed[1].character = 0xDC00; });
+        row("a line end typed", P::NotACharacter, [](TypedPassage &p) { p.typed[2].character = U'\n'; });
+        row("DEL typed", P::NotACharacter, [](TypedPassage &p) { p.typed[0].character = 0x7F; });
+        row("a pause below 0", P::TimeNegative, [](TypedPassage &p) { p.typed[2].pause = -1; });
+        row("composing below 0", P::TimeNegative, [](TypedPassage &p) { p.typed[0].composing = -1; });
+        row("choosing below 0", P::TimeNegative, [](TypedPassage &p) { p.typed[1].choosing = -1; });
+        row("removed below 0", P::TimeNegative, [](TypedPassage &p) { p.removed = -1; });
+        row("elapsed below 0", P::TimeNegative, [](TypedPassage &p) { p.elapsed = -1; });
+        row("keys in lower case", P::KeyNotAToZ, [](TypedPassage &p) { p.typed[0].keys = u"mk"_s; });
+        row("keys with a digit", P::KeyNotAToZ, [](TypedPassage &p) { p.typed[2].keys = u"Y1"_s; });
+        row("keys with a space", P::KeyNotAToZ, [](TypedPassage &p) { p.typed[2].keys = u"Y I"_s; });
+        row("a test below 0", P::TestNotValid, [](TypedPassage &p) { p.testSeconds = -1; });
+        row("a deduction of 10", P::TestNotValid, [](TypedPassage &p) { p.testSeconds = 300, p.deduction = 10; });
+        row("a deduction below 0", P::TestNotValid, [](TypedPassage &p) { p.testSeconds = 300, p.deduction = -1; });
+        row("a deduction in a practice", P::TestNotValid, [](TypedPassage &p) { p.deduction = 1; });
+    }
+
+    // What the store takes is what its CSV can carry: a passage refused is neither
+    // appended, nor merged with the good one beside it, nor written to CSV.
+    void refusedPassages()
+    {
+        QFETCH(TypedPassage, passage);
+        QFETCH(PassageProblem, problem);
+        const bool taken = problem == PassageProblem::None;
+        QCOMPARE(problemOf(passage), problem);
+        QTemporaryDir dir;
+        Store store;
+        QVERIFY(store.open(dir.filePath(u"progress.sqlite"_s)).ok);
+        const TypedPassage good = typedPassage(1'765'000'100'000, u"N02"_s);
+
+        QCOMPARE(store.appendPassage(passage), taken);
+        QCOMPARE(store.lastProblem(), taken ? WriteProblem::None : WriteProblem::Other);
+        int added = -1;
+        QCOMPARE(store.mergePassages({good, passage}, &added), taken);
+        // The one appended is there already.
+        QCOMPARE(added, taken ? 1 : 0);
+        QCOMPARE(describePassages(store.passages()),
+                 describePassages(taken ? std::vector<TypedPassage>{passage, good} : std::vector<TypedPassage>{}));
+
+        QByteArray bytes;
+        const ExchangeResult written = writeTries({numbered(0)}, &bytes, {good, passage});
+        QCOMPARE(written.ok, taken);
+        if (!taken) {
+            QVERIFY(bytes.isEmpty());
+            QCOMPARE(written.fault.kind, CsvFault::Kind::PassageNotWritable);
+            QCOMPARE(written.fault.place, 2);
+            QCOMPARE(written.fault.passageProblem, problem);
+        }
     }
 
     // A passage's write that fails takes the tries merged with it back: an import or
