@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <numeric>
+#include <optional>
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>
@@ -922,9 +923,9 @@ private slots:
         QTest::newRow("another program holding the write lock") << false;
     }
 
-    // A try the store cannot take waits, in order, is said to wait, and is written
-    // once the store takes it again; or, when the program closes first, goes to the
-    // side file that the next start adds to the store.
+    // A try or a passage the store cannot take waits, in order, is said to wait, and
+    // is written once the store takes it again; or, when the program closes first,
+    // goes to the side file that the next start adds to the store.
     void failedWritesWait()
     {
         QFETCH(bool, full);
@@ -935,6 +936,9 @@ private slots:
             for (int i = 0; i < (full ? 400 : 6); ++i)
                 tries.push_back(numbered(i));
             const int unlockingTry = int(tries.size()) - 2;
+            // One written before the trouble, one that waits among the tries.
+            const std::vector<TypedPassage> passages{typedPassage(tries[0].shownAt),
+                                                     typedPassage(tries[tries.size() - 2].shownAt, u"DM10"_s)};
             const QString lockName = u"holder"_s + QString::number(closeFirst);
             // Another program's connection, which takes the write lock.
             QSqlDatabase holder = QSqlDatabase::addDatabase(u"QSQLITE"_s, lockName);
@@ -946,6 +950,7 @@ private slots:
                 thread.open(path);
                 QVERIFY(thread.waitOpened().ok);
                 thread.append(tries[0]);
+                thread.appendPassage(passages[0]);
                 thread.flush();
                 QCOMPARE(thread.saveState().waiting, 0);
                 if (full) {
@@ -954,12 +959,27 @@ private slots:
                     QVERIFY(holder.open());
                     QVERIFY(QSqlQuery(holder).exec(u"BEGIN IMMEDIATE"_s));
                 }
-                for (std::size_t i = 1; i < tries.size(); ++i)
+                for (std::size_t i = 1; i < tries.size(); ++i) {
+                    // Between the last two tries: waiting on a full disk as surely as
+                    // behind the lock.
+                    if (i + 1 == tries.size())
+                        thread.appendPassage(passages[1]);
                     thread.append(tries[i], int(i) == unlockingTry ? QList<char32_t>{U'日'} : QList<char32_t>{});
+                }
                 thread.flush();
                 const SaveState waiting = thread.saveState();
                 QVERIFY(waiting.waiting > 0);
                 QCOMPARE(waiting.problem, full ? WriteProblem::Full : WriteProblem::Busy);
+                // The passages stored and those waiting, handed over on this thread.
+                std::optional<std::vector<TypedPassage>> read;
+                QThread *readOn = nullptr;
+                thread.readPassages([&](const std::vector<TypedPassage> &ps) {
+                    read = ps;
+                    readOn = QThread::currentThread();
+                });
+                QTRY_VERIFY(read.has_value());
+                QCOMPARE(readOn, QThread::currentThread());
+                QCOMPARE(describePassages(*read), describePassages(passages));
                 QTRY_VERIFY(!states.isEmpty());
                 QCOMPARE(states.last().at(0).value<SaveState>().problem, waiting.problem);
                 if (!closeFirst) {
@@ -990,13 +1010,16 @@ private slots:
             QVERIFY(closeFirst ? r.recovered > 0 : r.recovered == 0);
             QVERIFY(!QFileInfo::exists(StoreThread::sideFile(path)));
             std::vector<Try> stored;
+            std::vector<TypedPassage> storedPassages;
             QList<QPair<char32_t, qint64>> unlocked;
             again.withStore([&](Store &store) {
                 stored = store.tries();
+                storedPassages = store.passages();
                 unlocked = store.unlocked();
             });
             again.flush();
             QCOMPARE(describe(stored), describe(tries));
+            QCOMPARE(describePassages(storedPassages), describePassages(passages));
             QVERIFY(
                 describeUnlocked(unlocked).contains(u"U+65e5 at %1"_s.arg(tries[std::size_t(unlockingTry)].shownAt)));
         }
