@@ -1,12 +1,14 @@
 // A training log's CSV, as an import reads it, and the file of tries not yet saved,
-// as a start reads it: any bytes are read or refused with the line at fault; every
-// try read is one the store takes, and the tries read are written out and read back
-// the same.
+// as a start reads it, each with its passages' section: any bytes are read or refused
+// with the line at fault; every try and passage read is one the store takes, and what
+// is read is written out and read back the same.
 
 #include "exchange.h"
 #include "store.h"
 
 #include "fuzzing.h"
+
+#include <limits>
 
 using namespace tutor::training;
 
@@ -17,9 +19,10 @@ void unsaved(const QByteArray &bytes)
 {
     std::vector<Try> tries{Try{}};
     std::vector<QList<char32_t>> unlocked{{U'x'}};
-    const ExchangeResult read = parseUnsaved(bytes, &tries, &unlocked);
+    std::vector<TypedPassage> passages{TypedPassage{}};
+    const ExchangeResult read = parseUnsaved(bytes, &tries, &unlocked, &passages);
     if (!read.ok) {
-        if (!tries.empty() || !unlocked.empty() || read.fault.kind == CsvFault::Kind::None)
+        if (!tries.empty() || !unlocked.empty() || !passages.empty() || read.fault.kind == CsvFault::Kind::None)
             fuzzing::broken("a refused side file without what is wrong, or with tries");
         return;
     }
@@ -28,12 +31,17 @@ void unsaved(const QByteArray &bytes)
     for (const Try &t : tries)
         if (!Store::valid(t))
             fuzzing::broken("a try of the side file that the store does not take");
+    for (const TypedPassage &p : passages)
+        if (!Store::valid(p))
+            fuzzing::broken("a passage of the side file that the store does not take");
     QByteArray written;
-    if (!writeUnsaved(tries, unlocked, &written).ok)
+    if (!writeUnsaved(tries, unlocked, &written, passages).ok)
         fuzzing::broken("a side file's tries that cannot be written");
     std::vector<Try> again;
     std::vector<QList<char32_t>> unlockedAgain;
-    if (!parseUnsaved(written, &again, &unlockedAgain).ok || again != tries || unlockedAgain != unlocked)
+    std::vector<TypedPassage> passagesAgain;
+    if (!parseUnsaved(written, &again, &unlockedAgain, &passagesAgain).ok || again != tries ||
+        unlockedAgain != unlocked || passagesAgain != passages)
         fuzzing::broken("a side file written that does not read back the same");
 }
 
@@ -48,23 +56,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         return 0;
     }
     std::vector<Try> tries{Try{}};
-    const ExchangeResult read = parseTries(bytes, &tries);
+    std::vector<TypedPassage> passages{TypedPassage{}};
+    const ExchangeResult read = parseTries(bytes, &tries, std::numeric_limits<qint64>::max(), &passages);
     if (!read.ok) {
-        if (!tries.empty() || read.fault.kind == CsvFault::Kind::None || read.line < 0 ||
+        if (!tries.empty() || !passages.empty() || read.fault.kind == CsvFault::Kind::None || read.line < 0 ||
             read.line > bytes.count('\n') + 1)
             fuzzing::broken("a refused file without its line and what is wrong, or with tries");
         return 0;
     }
-    if (read.tries != int(tries.size()))
-        fuzzing::broken("a count of tries that is not the tries read");
+    if (read.tries != int(tries.size()) || read.passages != int(passages.size()))
+        fuzzing::broken("a count of tries or passages that is not those read");
     for (const Try &t : tries)
         if (!Store::valid(t))
             fuzzing::broken("a try read that the store does not take");
+    for (const TypedPassage &p : passages)
+        if (!Store::valid(p))
+            fuzzing::broken("a passage read that the store does not take");
     QByteArray written;
-    if (!writeTries(tries, &written).ok)
+    if (!writeTries(tries, &written, passages).ok)
         fuzzing::broken("tries read that cannot be written");
     std::vector<Try> again;
-    if (!parseTries(written, &again).ok || again != tries)
+    std::vector<TypedPassage> passagesAgain;
+    if (!parseTries(written, &again, std::numeric_limits<qint64>::max(), &passagesAgain).ok || again != tries ||
+        passagesAgain != passages)
         fuzzing::broken("tries written that do not read back the same");
     return 0;
 }

@@ -1,8 +1,9 @@
 #pragma once
 
-// The learner's tries as lines a failing comparison shows, and small file helpers,
-// for the tests of the store and of its CSV files.
+// The learner's tries and typed passages as lines a failing comparison shows, and
+// small file helpers, for the tests of the store and of its CSV files.
 
+#include "passagerecord.h"
 #include "tryrecord.h"
 
 #include <QByteArray>
@@ -34,6 +35,35 @@ inline QStringList describe(const std::vector<Try> &tries)
     QStringList out;
     for (const Try &t : tries)
         out << line(t);
+    return out;
+}
+
+// 1765000000000 N01 "天地" 5230 ms 1 removed, test 300 -1: U+5929 900+300+250 MK | U+5730 ...
+inline QString line(const TypedPassage &p)
+{
+    QStringList characters;
+    for (const TypedCharacter &c : p.typed)
+        characters << QStringLiteral("U+%1 %2+%3+%4 %5")
+                          .arg(quint32(c.character), 4, 16, QChar(u'0'))
+                          .arg(c.pause)
+                          .arg(c.composing)
+                          .arg(c.choosing)
+                          .arg(c.keys.isEmpty() ? QStringLiteral("-") : c.keys);
+    return QStringLiteral("%1 %2 \"%3\" %4 ms %5 removed, test %6 -%7: %8")
+        .arg(p.startedAt)
+        .arg(p.passage, p.shown)
+        .arg(p.elapsed)
+        .arg(p.removed)
+        .arg(p.testSeconds)
+        .arg(p.deduction)
+        .arg(characters.join(u" | "));
+}
+
+inline QStringList describePassages(const std::vector<TypedPassage> &passages)
+{
+    QStringList out;
+    for (const TypedPassage &p : passages)
+        out << line(p);
     return out;
 }
 

@@ -11,6 +11,7 @@
 #include <QtTest>
 
 #include <array>
+#include <limits>
 #include <map>
 
 using namespace Qt::StringLiterals;
@@ -73,6 +74,71 @@ const QByteArray kFixtureFile = "shown_at,character,keys,gaps,right,slip,focus\n
                                 "2026-12-13T19:03:09.323Z,\xF0\xA0\x80\x80,MBMN,2100 301 180 95,0,1,chart:K\n"
                                 "2026-12-13T19:03:15.000Z,\"\"\"\",ZX,700 90,0,5,key:Z\n"
                                 "2026-12-13T19:05:00.000Z,好,VND,900 250 130,1,0,key:V\n";
+
+// Passages typed after the fixture's tries: one with a character whose input method
+// showed no keys, and a timed test with a character beyond U+FFFF, a phrase of two
+// characters committed at once, and text that needs quotes.
+const std::vector<TypedPassage> &passageFixture()
+{
+    static const std::vector<TypedPassage> passages = [] {
+        TypedPassage practice;
+        practice.startedAt = 1'797'188'600'000;
+        practice.passage = u"N01"_s;
+        practice.shown = u"天地玄黃，宇宙洪荒"_s;
+        practice.typed = {{.character = U'天', .pause = 900, .composing = 300, .choosing = 250, .keys = u"MK"_s},
+                          {.character = U'地', .pause = 400, .composing = 120, .choosing = 180, .keys = u"GD"_s},
+                          {.character = U'玄', .pause = 350, .composing = 90, .choosing = 200, .keys = QString()},
+                          {.character = U'黃', .pause = 380, .composing = 110, .choosing = 210, .keys = u"TC"_s},
+                          {.character = U'，', .pause = 200, .composing = 0, .choosing = 0, .keys = QString()}};
+        practice.removed = 1;
+        practice.elapsed = 5230;
+        TypedPassage test;
+        test.startedAt = 1'797'188'900'000;
+        test.passage = u"DM10"_s;
+        test.shown = u"他說：\"好,的\""_s;
+        test.typed = {
+            {.character = U'\U00020000', .pause = 1200, .composing = 2147483647, .choosing = 0, .keys = u"MM"_s},
+            {.character = U'好', .pause = 150, .composing = 200, .choosing = 300, .keys = u"VND"_s},
+            {.character = U'的', .pause = 150, .composing = 200, .choosing = 300, .keys = u"HAPI"_s},
+            {.character = U',', .pause = 90, .composing = 0, .choosing = 0, .keys = QString()}};
+        test.elapsed = 300'000;
+        test.testSeconds = 300;
+        test.deduction = 1;
+        return std::vector<TypedPassage>{practice, test};
+    }();
+    return passages;
+}
+
+// The passages' section of a file, written out by hand: after the tries.
+const QByteArray kPassageHeader =
+    "started_at,passage,shown,typed,pauses,composing,choosing,keys,removed,elapsed,test,deduction\n";
+const QByteArray kGoodPassage = "2026-12-13T19:03:20.000Z,N01,天地玄黃，宇宙洪荒,天地玄黃，,900 400 350 380 200,"
+                                "300 120 90 110 0,250 180 200 210 0,MK GD - TC -,1,5230,0,0\n";
+const QByteArray kPassageSection = "\n" + kPassageHeader + kGoodPassage +
+                                   "2026-12-13T19:08:20.000Z,DM10,\"他說：\"\"好,的\"\"\",\"\xF0\xA0\x80\x80好的,\","
+                                   "1200 150 150 90,2147483647 200 200 0,0 300 300 0,MM VND HAPI -,0,300000,300,1\n";
+
+// The i-th of a run of passages, a minute apart; from 100 on, the passage i - 100
+// begun at the same moment, typed otherwise; from 200 on, another passage begun at
+// the same moment as i - 200.
+TypedPassage numberedPassage(int i)
+{
+    const int n = i % 100;
+    TypedPassage p = passageFixture()[0];
+    p.startedAt = 1'797'000'000'000 + n * 60'000;
+    p.passage = i >= 200 ? u"DM%1"_s.arg(n) : u"N%1"_s.arg(n);
+    if (i >= 100 && i < 200)
+        p.typed.pop_back();
+    return p;
+}
+
+std::vector<TypedPassage> numberedPassages(const QList<int> &numbers)
+{
+    std::vector<TypedPassage> out;
+    for (int i : numbers)
+        out.push_back(numberedPassage(i));
+    return out;
+}
 
 // The i-th of a run of tries, a second apart, at three characters in turn; from
 // 100 on, the try i - 100 at the same moment and character, typed otherwise.
@@ -155,6 +221,7 @@ Run brevik(const QStringList &args, const QString &dataHome, const QString &fold
 
 Q_DECLARE_METATYPE(Try)
 Q_DECLARE_METATYPE(CsvFault)
+Q_DECLARE_METATYPE(PassageProblem)
 
 class TestExchange : public QObject
 {
@@ -200,6 +267,145 @@ private slots:
         QCOMPARE(contents(file), kHeader);
         QVERIFY(parseTries(kHeader, &read).ok);
         QVERIFY(read.empty());
+    }
+
+    // The passages follow the tries, out and back in: through the store, the side
+    // file and a file written elsewhere.
+    void passagesRoundTrip()
+    {
+        QTemporaryDir dir;
+        const QString from = dir.filePath(u"from.sqlite"_s);
+        const QString file = dir.filePath(u"log.csv"_s);
+        QVERIFY(fill(from, fixture()));
+        {
+            Store store;
+            QVERIFY(store.open(from).ok);
+            // Written out of time order: exported in it.
+            QVERIFY(store.appendPassage(passageFixture()[1]));
+            QVERIFY(store.appendPassage(passageFixture()[0]));
+            const ExchangeResult r = exportTries(store, file);
+            QVERIFY2(r.ok, qPrintable(words::exchangeMessage(r)));
+            QCOMPARE(r.tries, 5);
+            QCOMPARE(r.passages, 2);
+        }
+        QCOMPARE(contents(file), kFixtureFile + kPassageSection);
+
+        // Through the store's thread, as the window imports; twice, the second time
+        // adding nothing.
+        const QString to = dir.filePath(u"to.sqlite"_s);
+        {
+            StoreThread thread;
+            QSignalSpy exchanged(&thread, &StoreThread::exchanged);
+            thread.open(to);
+            thread.importFrom(file);
+            thread.importFrom(file);
+            QTRY_COMPARE(exchanged.size(), 2);
+            for (int round = 0; round < 2; ++round) {
+                const auto r = exchanged.at(round).at(0).value<ExchangeResult>();
+                QVERIFY2(r.ok, qPrintable(words::exchangeMessage(r)));
+                QCOMPARE(r.tries, 5);
+                QCOMPARE(r.added, round == 0 ? 5 : 0);
+                QCOMPARE(r.passages, 2);
+                QCOMPARE(r.passagesAdded, round == 0 ? 2 : 0);
+            }
+            QCOMPARE(words::exchanged(exchanged.at(1).at(0).value<ExchangeResult>(), true),
+                     u"已匯入 0 次練習（另有 5 次本已在紀錄中）。已匯入 0 篇文章（另有 2 篇本已在紀錄中）。"_s);
+        }
+        Store store;
+        QVERIFY(store.open(to).ok);
+        QCOMPARE(describe(store.tries()), describe(fixture()));
+        QCOMPARE(describePassages(store.passages()), describePassages(passageFixture()));
+
+        // Written elsewhere: CR LF line ends (the line end in quotes is the focus's
+        // own) and a byte order mark.
+        const QByteArray crlf = QByteArray(kFixtureFile + kPassageSection)
+                                    .replace("\n1", "\r\n1")
+                                    .replace("\n2", "\r\n2")
+                                    .replace("\n\n", "\r\n\r\n")
+                                    .replace("deduction\n", "deduction\r\n")
+                                    .chopped(1) +
+                                "\r\n";
+        QCOMPARE(crlf.count("\r\n"), 10);
+        std::vector<Try> read;
+        std::vector<TypedPassage> passages;
+        QVERIFY(parseTries("\xEF\xBB\xBF" + crlf, &read, std::numeric_limits<qint64>::max(), &passages).ok);
+        QCOMPARE(describe(read), describe(fixture()));
+        QVERIFY(passages == passageFixture());
+        // Read by those that ask for the tries alone: the passages counted, and checked.
+        const ExchangeResult triesAlone = parseTries(contents(file), &read);
+        QVERIFY(triesAlone.ok);
+        QCOMPARE(triesAlone.passages, 2);
+        QCOMPARE(describe(read), describe(fixture()));
+
+        // The side file of what waits carries them in the same section.
+        QByteArray unsaved;
+        const std::vector<QList<char32_t>> unlocked(fixture().size());
+        QVERIFY(writeUnsaved(fixture(), unlocked, &unsaved, passageFixture()).ok);
+        QVERIFY(unsaved.endsWith(kPassageSection));
+        std::vector<Try> kept;
+        std::vector<QList<char32_t>> keptUnlocked;
+        QVERIFY(parseUnsaved(unsaved, &kept, &keptUnlocked, &passages).ok);
+        QCOMPARE(describe(kept), describe(fixture()));
+        QVERIFY(passages == passageFixture());
+        // Passages alone, with no tries before them.
+        QVERIFY(writeTries({}, &unsaved, passageFixture()).ok);
+        QCOMPARE(unsaved, kHeader + kPassageSection);
+        QVERIFY(parseTries(unsaved, &read, std::numeric_limits<qint64>::max(), &passages).ok);
+        QVERIFY(read.empty());
+        QVERIFY(passages == passageFixture());
+    }
+
+    void mergePassages_data()
+    {
+        // Passages by number (see numberedPassage()).
+        QTest::addColumn<QList<int>>("before");
+        QTest::addColumn<QList<int>>("file");
+        QTest::addColumn<QList<int>>("after");
+        QTest::addColumn<int>("added");
+        QTest::newRow("into an empty store, in time order")
+            << QList<int>{} << QList<int>{2, 0, 1} << QList<int>{0, 1, 2} << 3;
+        QTest::newRow("all there already") << QList<int>{0, 1} << QList<int>{1, 0} << QList<int>{0, 1} << 0;
+        QTest::newRow("overlapping") << QList<int>{0, 1} << QList<int>{1, 2, 3} << QList<int>{0, 1, 2, 3} << 2;
+        QTest::newRow("the same passage twice in the file") << QList<int>{} << QList<int>{1, 1} << QList<int>{1} << 1;
+        // The same moment and name: the same passage, however it was typed.
+        QTest::newRow("there already, typed otherwise") << QList<int>{5} << QList<int>{105} << QList<int>{5} << 0;
+        QTest::newRow("first in the file, typed otherwise")
+            << QList<int>{} << QList<int>{104, 4} << QList<int>{104} << 1;
+        QTest::newRow("another passage at the same moment")
+            << QList<int>{3} << QList<int>{203, 3} << QList<int>{3, 203} << 1;
+        QTest::newRow("older than the store's") << QList<int>{6} << QList<int>{4} << QList<int>{4, 6} << 1;
+    }
+
+    // An import adds each passage once, however often it is made.
+    void mergePassages()
+    {
+        QFETCH(QList<int>, before);
+        QFETCH(QList<int>, file);
+        QFETCH(QList<int>, after);
+        QFETCH(int, added);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"progress.sqlite"_s);
+        const QString csvPath = dir.filePath(u"log.csv"_s);
+        {
+            Store store;
+            QVERIFY(store.open(path).ok);
+            for (const TypedPassage &p : numberedPassages(before))
+                QVERIFY(store.appendPassage(p));
+        }
+        QByteArray bytes;
+        QVERIFY(writeTries(numberedTries({0}), &bytes, numberedPassages(file)).ok);
+        QVERIFY(write(csvPath, bytes));
+
+        Store store;
+        QVERIFY(store.open(path).ok);
+        for (int round = 0; round < 2; ++round) {
+            const ExchangeResult r = importTries(store, csvPath);
+            QVERIFY2(r.ok, qPrintable(words::exchangeMessage(r)));
+            QCOMPARE(r.passages, int(file.size()));
+            QCOMPARE(r.passagesAdded, round == 0 ? added : 0);
+            QCOMPARE(r.added, round == 0 ? 1 : 0);
+            QCOMPARE(describePassages(store.passages()), describePassages(numberedPassages(after)));
+        }
     }
 
     void times_data()
@@ -387,6 +593,86 @@ private slots:
             << 4 << u"gaps"_s;
         QTest::newRow("a quoted field of three lines, then a wrong one")
             << kHeader + with(6, "\"key:A\"") + with(1, "\"\n\n\"") + with(3, "x") << 3 << u"character"_s;
+
+        // The passages' section: line 3 empty, 4 the names, 5 a good passage, then the
+        // passage given (as line 6), then a good one.
+        const QByteArray section = kHeader + kGoodRow + '\n' + kPassageHeader;
+        const auto sixth = [section](const QByteArray &row) -> QByteArray {
+            return section + kGoodPassage + row + kGoodPassage;
+        };
+        // A good passage with one field replaced.
+        const auto passageWith = [](int column, const QByteArray &value) -> QByteArray {
+            QList<QByteArray> fields = kGoodPassage.chopped(1).split(',');
+            fields[column] = value;
+            return fields.join(',') + '\n';
+        };
+        QTest::newRow("passages: a field short")
+            << sixth(kGoodPassage.left(kGoodPassage.lastIndexOf(',')) + '\n') << 6 << u"應有 12 欄，這行有 11 欄"_s;
+        QTest::newRow("passages: a field over") << sixth(kGoodPassage.chopped(1) + ",0\n") << 6 << u"這行有 13 欄"_s;
+        QTest::newRow("passages: a try's line among them") << sixth(kGoodRow) << 6 << u"應有 12 欄，這行有 7 欄"_s;
+        QTest::newRow("passages: a pause fewer than the characters")
+            << sixth(passageWith(4, "900 400 350 380")) << 6 << u"pauses 欄的數目與 typed 欄的字數不符"_s;
+        QTest::newRow("passages: a composing more than the characters")
+            << sixth(passageWith(5, "300 120 90 110 0 0")) << 6 << u"composing 欄的數目與 typed 欄的字數不符"_s;
+        QTest::newRow("passages: no choosing")
+            << sixth(passageWith(6, "")) << 6 << u"choosing 欄的數目與 typed 欄的字數不符"_s;
+        QTest::newRow("passages: a character's keys missing")
+            << sixth(passageWith(7, "MK GD - TC")) << 6 << u"keys 欄的數目與 typed 欄的字數不符"_s;
+        QTest::newRow("passages: one character more than the times")
+            << sixth(passageWith(3, "天地玄黃，，")) << 6 << u"pauses 欄的數目與 typed 欄的字數不符"_s;
+        QTest::newRow("passages: keys in lower case")
+            << sixth(passageWith(7, "MK gd - TC -")) << 6 << u"keys 欄每個字的按鍵只可以是 A 至 Z"_s;
+        QTest::newRow("passages: a key a digit")
+            << sixth(passageWith(7, "MK G1 - TC -")) << 6 << u"keys 欄每個字的按鍵只可以是 A 至 Z"_s;
+        QTest::newRow("passages: no keys with no -")
+            << sixth(passageWith(7, "MK GD  TC -")) << 6 << u"keys 欄每個字的按鍵只可以是 A 至 Z"_s;
+        QTest::newRow("passages: a pause below 0")
+            << sixth(passageWith(4, "900 -400 350 380 200")) << 6 << u"pauses 欄的數字無效"_s;
+        QTest::newRow("passages: a pause past 32 bits")
+            << sixth(passageWith(4, "900 2147483648 350 380 200")) << 6 << u"pauses 欄的數字無效"_s;
+        QTest::newRow("passages: two spaces between choosing figures")
+            << sixth(passageWith(6, "250  180 200 210 0")) << 6 << u"choosing 欄的數字無效"_s;
+        QTest::newRow("passages: removed not a number")
+            << sixth(passageWith(8, "one")) << 6 << u"removed 欄的數字無效"_s;
+        QTest::newRow("passages: elapsed past 64 bits")
+            << sixth(passageWith(9, "99999999999999999999")) << 6 << u"elapsed 欄的數字無效"_s;
+        QTest::newRow("passages: no test") << sixth(passageWith(10, "")) << 6 << u"test 欄的數字無效"_s;
+        QTest::newRow("passages: a deduction in a practice")
+            << sixth(passageWith(11, "1")) << 6 << u"test 或 deduction 欄無效"_s;
+        QTest::newRow("passages: a deduction of 10")
+            << sixth(passageWith(10, "300").replace(",0\n", ",10\n")) << 6 << u"test 或 deduction 欄無效"_s;
+        QTest::newRow("passages: a time without milliseconds")
+            << sixth(passageWith(0, "2026-12-13T19:03:20Z")) << 6 << u"started_at 欄的時間無效"_s;
+        QTest::newRow("passages: begun in 2099") << sixth(passageWith(0, "2099-01-01T00:00:00.000Z")) << 6
+                                                 << u"started_at 欄的時間比這部電腦的時鐘遲超過一日"_s;
+        QTest::newRow("passages: a name with a space")
+            << sixth(passageWith(1, "N 01")) << 6 << u"passage 欄應是 1 至 16 個"_s;
+        QTest::newRow("passages: nothing shown") << sixth(passageWith(2, "")) << 6 << u"shown 欄是空的"_s;
+        QTest::newRow("passages: a line end shown")
+            << sixth(passageWith(2, "\"天地\n玄黃\"")) << 6 << u"shown 欄有控制字元"_s;
+        QTest::newRow("passages: nothing typed")
+            << sixth("2026-12-13T19:03:20.000Z,N01,天地,,,,,,0,0,0,0\n") << 6 << u"typed 欄是空的"_s;
+        QTest::newRow("passages: a tab typed")
+            << sixth("2026-12-13T19:03:20.000Z,N01,天地,\t,0,0,0,-,0,0,0,0\n") << 6 << u"typed 欄有控制字元"_s;
+        QTest::newRow("passages: an empty line among them") << sixth("\n") << 6 << u"這一行是空的"_s;
+        QTest::newRow("passages: the names in capitals")
+            << kHeader + kGoodRow + '\n' + kPassageHeader.toUpper() + kGoodPassage << 4
+            << u"欄目名稱不符，空行之後應是 started_at,passage,shown,typed,pauses,composing,choosing,keys,removed,"
+               u"elapsed,test,deduction"_s;
+        QTest::newRow("passages: a name missing")
+            << kHeader + kGoodRow + '\n' + QByteArray(kPassageHeader).replace(",removed", "") + kGoodPassage << 4
+            << u"欄目名稱不符，空行之後應是"_s;
+        QTest::newRow("passages: the names, cut")
+            << kHeader + kGoodRow + '\n' + kPassageHeader.left(30) << 4 << u"最後一行不完整"_s;
+        QTest::newRow("passages: the names without their line end")
+            << kHeader + kGoodRow + '\n' + kPassageHeader.chopped(1) << 4 << u"最後一行不完整"_s;
+        QTest::newRow("passages: two empty lines before the names")
+            << kHeader + kGoodRow + "\n\n" + kPassageHeader + kGoodPassage << 3 << u"這一行是空的"_s;
+        QTest::newRow("passages: the names with no empty line before them")
+            << kHeader + kGoodRow + kPassageHeader + kGoodPassage << 3 << u"應有 7 欄，這行有 12 欄"_s;
+        QTest::newRow("passages: an empty line, then tries")
+            << kHeader + kGoodRow + '\n' + kGoodRow << 3 << u"這一行是空的"_s;
+        QTest::newRow("passages: an empty line at the end") << kHeader + kGoodRow + '\n' << 3 << u"這一行是空的"_s;
     }
 
     // Nothing of a wrong file is read, and the store stays as it was.
@@ -420,6 +706,7 @@ private slots:
                  line > 0 ? u"%1:%2: %3"_s.arg(file).arg(line).arg(what) : u"%1: %2"_s.arg(file, what));
         QCOMPARE(describe(store.tries()), tries);
         QCOMPARE(describeUnlocked(store.unlocked()), unlocked);
+        QVERIFY(store.passages().empty());
     }
 
     // A file cut anywhere but at the end of a row is refused; cut there, it holds
@@ -438,6 +725,38 @@ private slots:
                      qPrintable(u"cut at %1: %2"_s.arg(size).arg(words::exchangeMessage(r))));
             if (r.ok)
                 QCOMPARE(describe(read), describe({fixture().begin(), fixture().begin() + qsizetype(end->second)}));
+        }
+    }
+
+    // The same with a passages' section: refused anywhere but at the end of a row or
+    // of the section's names.
+    void everyCutOfPassages()
+    {
+        const QByteArray whole = kFixtureFile + kPassageSection;
+        std::map<qsizetype, std::pair<std::size_t, std::size_t>> rowEnds;
+        for (std::size_t count = 0; count <= fixture().size(); ++count)
+            rowEnds[csv({fixture().begin(), fixture().begin() + qsizetype(count)}).size()] = {count, 0};
+        rowEnds[kFixtureFile.size() + 1 + kPassageHeader.size()] = {fixture().size(), 0};
+        for (std::size_t count = 1; count <= passageFixture().size(); ++count) {
+            QByteArray bytes;
+            QVERIFY(
+                writeTries(fixture(), &bytes, {passageFixture().begin(), passageFixture().begin() + qsizetype(count)})
+                    .ok);
+            rowEnds[bytes.size()] = {fixture().size(), count};
+        }
+        QCOMPARE(rowEnds.rbegin()->first, whole.size());
+        for (qsizetype size = 0; size <= whole.size(); ++size) {
+            std::vector<Try> read;
+            std::vector<TypedPassage> passages;
+            const ExchangeResult r = parseTries(whole.left(size), &read, std::numeric_limits<qint64>::max(), &passages);
+            const auto end = rowEnds.find(size);
+            QVERIFY2(r.ok == (end != rowEnds.end()),
+                     qPrintable(u"cut at %1: %2"_s.arg(size).arg(words::exchangeMessage(r))));
+            if (!r.ok)
+                continue;
+            QCOMPARE(describe(read), describe({fixture().begin(), fixture().begin() + qsizetype(end->second.first)}));
+            QVERIFY(passages == std::vector<TypedPassage>(passageFixture().begin(),
+                                                          passageFixture().begin() + qsizetype(end->second.second)));
         }
     }
 
@@ -496,10 +815,40 @@ private slots:
               u"focus 欄應是空的，或 key:、chart: 加一個 A 至 Z 的鍵，或 group: 加一個顏色組的名稱"_s);
         onLine3("from the future", {.kind = K::FromTheFuture}, u"shown_at 欄的時間比這部電腦的時鐘遲超過一日"_s);
         onLine3("unlocked", {.kind = K::UnlockedNotCharacters}, u"unlocked 欄應是一串字"_s);
+        QTest::newRow("passages' column names")
+            << CsvFault{.kind = K::PassageColumnNames, .columns = QString::fromLatin1(kPassageHeader.chopped(1))}
+            << u"log.csv"_s << 4
+            << u"log.csv:4: 欄目名稱不符，空行之後應是 started_at,passage,shown,typed,pauses,composing,choosing,keys,"
+               u"removed,elapsed,test,deduction"_s;
+        onLine3("started_at", {.kind = K::StartedAtNotValid},
+                u"started_at 欄的時間無效，應如 2026-12-13T19:03:05.123Z"_s);
+        onLine3("a number", {.kind = K::NumberNotValid, .column = u"elapsed"_s}, u"elapsed 欄的數字無效"_s);
+        onLine3("not one per character", {.kind = K::NotOnePerCharacter, .column = u"keys"_s},
+                u"keys 欄的數目與 typed 欄的字數不符"_s);
+        const auto ofPassage = [&](const char *name, PassageProblem problem, const QString &what) {
+            onLine3(name, {.kind = K::Passage, .passageProblem = problem}, what);
+        };
+        ofPassage("passage: time", PassageProblem::TimeOutOfRange, u"started_at 欄的時間超出 0000 至 9999 年"_s);
+        ofPassage("passage: name", PassageProblem::NameNotValid,
+                  u"passage 欄應是 1 至 16 個 A 至 Z、a 至 z、0 至 9 或 - 字元"_s);
+        ofPassage("passage: nothing shown", PassageProblem::NothingShown, u"shown 欄是空的"_s);
+        ofPassage("passage: shown", PassageProblem::ShownNotText, u"shown 欄有控制字元（例如換行）或無效的字"_s);
+        ofPassage("passage: nothing typed", PassageProblem::NothingTyped, u"typed 欄是空的"_s);
+        ofPassage("passage: typed", PassageProblem::NotACharacter, u"typed 欄有控制字元（例如換行）或無效的字"_s);
+        ofPassage("passage: times", PassageProblem::TimeNegative,
+                  u"pauses、composing、choosing、removed 和 elapsed 欄不可以是負數"_s);
+        ofPassage("passage: keys", PassageProblem::KeyNotAToZ, u"keys 欄每個字的按鍵只可以是 A 至 Z，沒有按鍵的寫 -"_s);
+        ofPassage("passage: test", PassageProblem::TestNotValid,
+                  u"test 或 deduction 欄無效：deduction 是 0 至 9，練習（test 是 0）的 deduction 是 0"_s);
+        onLine3("passage from the future", {.kind = K::PassageFromTheFuture},
+                u"started_at 欄的時間比這部電腦的時鐘遲超過一日"_s);
         // Written from a list, not a file: no place to name.
         QTest::newRow("a try not writable")
             << CsvFault{.kind = K::TryNotWritable, .place = 2, .problem = TryProblem::NoKeys} << QString() << 0
             << u"第 2 個練習無法寫成 CSV：keys 欄是空的"_s;
+        QTest::newRow("a passage not writable")
+            << CsvFault{.kind = K::PassageNotWritable, .place = 3, .passageProblem = PassageProblem::NothingShown}
+            << QString() << 0 << u"第 3 篇文章無法寫成 CSV：shown 欄是空的"_s;
         ofFile("import, store read-only", {.kind = K::ImportStoreReadOnly}, u"練習紀錄檔只供閱讀，沒有匯入"_s);
         ofFile("import, no store", {.kind = K::ImportStoreClosed}, u"練習紀錄檔未開啟，沒有匯入"_s);
         ofFile("import not written", {.kind = K::ImportNotWritten}, u"未能寫入練習紀錄，紀錄沒有改動"_s);
@@ -657,6 +1006,23 @@ private slots:
         run = brevik({u"--help"_s}, home, dir.path());
         QCOMPARE(run.code, 0);
         QVERIFY(run.out.contains("--export") && run.out.contains("--import"));
+    }
+
+    // A file of passages alone makes a store of them, which goes out again as it came.
+    void commandLinePassages()
+    {
+        QTemporaryDir dir;
+        const QString home = dir.filePath(u"home"_s);
+        const QByteArray file = kHeader + kPassageSection;
+        QVERIFY(write(dir.filePath(u"passages.csv"_s), file));
+        Run run = brevik({u"--import"_s, u"passages.csv"_s}, home, dir.path());
+        QVERIFY2(run.code == 0, run.err.constData());
+        QCOMPARE(QString::fromUtf8(run.out),
+                 u"已從 passages.csv 匯入 0 個練習（檔案中共 0 個）、2 篇文章（檔案中共 2 篇）\n"_s);
+        run = brevik({u"--export"_s, u"again.csv"_s}, home, dir.path());
+        QVERIFY2(run.code == 0, run.err.constData());
+        QCOMPARE(QString::fromUtf8(run.out), u"已把 0 個練習和 2 篇文章匯出到 again.csv\n"_s);
+        QCOMPARE(contents(dir.filePath(u"again.csv"_s)), file);
     }
 
     // An import that adds nothing makes no store where there was none, nor its

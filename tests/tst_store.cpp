@@ -1,7 +1,10 @@
 // The learner's store: what goes in comes out, a file that is not ours is set aside
-// untouched, and neither a kill nor a second writer loses a committed try.
+// untouched, an older store is brought up to date, and neither a kill nor a second
+// writer loses a committed try.
 
+#include "connection.h"
 #include "exchange.h"
+#include "schema.h"
 #include "store.h"
 #include "storethread.h"
 #include "tryfixtures.h"
@@ -13,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <numeric>
+#include <optional>
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>
@@ -53,6 +57,29 @@ Try numbered(int i)
             .right = i % 4 != 0,
             .slip = i % 4 != 0 ? Slip::None : Slip::Neighbour,
             .focus = i % 2 ? u"key:O"_s : QString()};
+}
+
+// A passage of three characters typed, the second with no pre-edit (so no keys and
+// only a pause).
+TypedPassage typedPassage(qint64 startedAt, const QString &name = u"N01"_s)
+{
+    TypedPassage p;
+    p.startedAt = startedAt;
+    p.passage = name;
+    p.shown = u"天地玄黃，宇宙洪荒"_s;
+    p.typed = {{.character = U'天', .pause = 900, .composing = 300, .choosing = 250, .keys = u"MK"_s},
+               {.character = U'，', .pause = 400, .composing = 0, .choosing = 0, .keys = QString()},
+               {.character = U'玄', .pause = 350, .composing = 120, .choosing = 200, .keys = u"YI"_s}};
+    p.removed = 1;
+    p.elapsed = 4100;
+    return p;
+}
+
+// The tables and their columns of the store at path, as the store checks them.
+QStringList schemaOfFile(const QString &path)
+{
+    StoreConnection look(path, QString());
+    return look.db().open() ? sqlstore::schemaOf(look.db()) : QStringList{look.db().lastError().text()};
 }
 
 // Runs statements on the file through a connection of the test's own, as another
@@ -193,6 +220,8 @@ qint64 lastCount(const QByteArray &out)
 } // namespace
 
 Q_DECLARE_METATYPE(Spoil)
+Q_DECLARE_METATYPE(TypedPassage)
+Q_DECLARE_METATYPE(PassageProblem)
 
 class TestStore : public QObject
 {
@@ -264,6 +293,209 @@ private slots:
         QCOMPARE(describeUnlocked(again.unlocked()), unlocked);
         QVERIFY(again.append(numbered(1)));
         QCOMPARE(describe({store.tries().back()}), describe({numbered(1)}));
+    }
+
+    void passageRoundTrip()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"progress.sqlite"_s);
+        const qint64 t = 1'765'000'000'000;
+        // The timed test: a character beyond U+FFFF, a phrase of two characters
+        // committed at once (its times shared), a punctuation key with a pause alone.
+        TypedPassage test;
+        test.startedAt = t;
+        test.passage = u"DM10"_s;
+        test.shown = u"\U00020000好的，\"一\",二"_s;
+        test.typed = {
+            {.character = U'\U00020000', .pause = 1200, .composing = 2147483647, .choosing = 0, .keys = u"MM"_s},
+            {.character = U'好', .pause = 150, .composing = 200, .choosing = 300, .keys = u"VND"_s},
+            {.character = U'的', .pause = 150, .composing = 200, .choosing = 300, .keys = u"HAPI"_s},
+            {.character = U'，', .pause = 0, .composing = 0, .choosing = 0, .keys = QString()}};
+        test.removed = 2;
+        test.elapsed = 300'000;
+        test.testSeconds = 300;
+        test.deduction = 1;
+        // One character with no keys: the store's keys hold one empty word.
+        TypedPassage single;
+        single.startedAt = t;
+        single.passage = u"N-2"_s;
+        single.shown = u"，"_s;
+        single.typed = {{.character = U'，', .pause = 600, .composing = 0, .choosing = 0, .keys = QString()}};
+        single.elapsed = 600;
+        // Typed last, written first.
+        const TypedPassage later = typedPassage(t + 600'000);
+        QCOMPARE(test.typedText(), u"\U00020000好的，"_s);
+
+        Store store;
+        QVERIFY(store.open(path).ok);
+        for (const TypedPassage &p : {later, test, single})
+            QVERIFY(store.appendPassage(p));
+        // In the order they were typed; the two begun at one moment in the order written.
+        const std::vector<TypedPassage> inOrder{test, single, later};
+        QCOMPARE(describePassages(store.passages()), describePassages(inOrder));
+        QVERIFY(store.passages() == inOrder);
+        QCOMPARE(store.tryCount(), qint64(0));
+        Store again;
+        QVERIFY(again.open(path).ok);
+        QVERIFY(again.passages() == inOrder);
+    }
+
+    void refusedPassages_data()
+    {
+        QTest::addColumn<TypedPassage>("passage");
+        QTest::addColumn<PassageProblem>("problem");
+        using P = PassageProblem;
+        const auto row = [](const char *name, P problem, const std::function<void(TypedPassage &)> &change) {
+            TypedPassage p = typedPassage(1'765'000'000'000);
+            change(p);
+            QTest::newRow(name) << p << problem;
+        };
+        // At the edges, still taken.
+        row("the first moment of the year 0000", P::None, [](TypedPassage &p) { p.startedAt = -62'167'219'200'000; });
+        row("a name of 16", P::None, [](TypedPassage &p) { p.passage = u"Ab-0123456789-xZ"_s; });
+        row("shown beyond U+FFFF", P::None, [](TypedPassage &p) { p.shown = u"\U00020000"_s; });
+        row("the timed test's largest deduction", P::None,
+            [](TypedPassage &p) { p.testSeconds = 300, p.deduction = 9; });
+        row("a timed test with no deduction", P::None, [](TypedPassage &p) { p.testSeconds = 300; });
+
+        row("the year 10000", P::TimeOutOfRange, [](TypedPassage &p) { p.startedAt = 253'402'300'800'000; });
+        row("before the year 0000", P::TimeOutOfRange, [](TypedPassage &p) { p.startedAt = -62'167'219'200'001; });
+        row("no name", P::NameNotValid, [](TypedPassage &p) { p.passage.clear(); });
+        row("a name of 17", P::NameNotValid, [](TypedPassage &p) { p.passage = u"Ab-0123456789-xZy"_s; });
+        row("a name with a space", P::NameNotValid, [](TypedPassage &p) { p.passage = u"N 01"_s; });
+        row("a name in Chinese", P::NameNotValid, [](TypedPassage &p) { p.passage = u"文章"_s; });
+        row("a name with a comma", P::NameNotValid, [](TypedPassage &p) { p.passage = u"N,01"_s; });
+        row("nothing shown", P::NothingShown, [](TypedPassage &p) { p.shown.clear(); });
+        row("a line end shown", P::ShownNotText, [](TypedPassage &p) { p.shown = u"天地\n玄黃"_s; });
+        row("a tab shown", P::ShownNotText, [](TypedPassage &p) { p.shown = u"天地\t玄黃"_s; });
+        row("a C1 control shown", P::ShownNotText, [](TypedPassage &p) { p.shown = u"天地\u0085"_s; });
+        row("a lone high surrogate shown", P::ShownNotText, [](TypedPassage &p) { p.shown = QString(QChar(0xD840)); });
+        row("a lone low surrogate shown", P::ShownNotText,
+            [](TypedPassage &p) { p.shown = u"天"_s + QChar(0xDC00) + u"地"_s; });
+        row("nothing typed", P::NothingTyped, [](TypedPassage &p) { p.typed.clear(); });
+        row("character 0 typed", P::NotACharacter, [](TypedPassage &p) { p.typed[1].character = 0; });
+        row("past Unicode typed", P::NotACharacter, [](TypedPassage &p) { p.typed[1].character = 0x110000; });
+        row("a surrogate typed", P::NotACharacter, [](TypedPassage &p) { p.typed[1].character = 0xDC00; });
+        row("a line end typed", P::NotACharacter, [](TypedPassage &p) { p.typed[2].character = U'\n'; });
+        row("DEL typed", P::NotACharacter, [](TypedPassage &p) { p.typed[0].character = 0x7F; });
+        row("a pause below 0", P::TimeNegative, [](TypedPassage &p) { p.typed[2].pause = -1; });
+        row("composing below 0", P::TimeNegative, [](TypedPassage &p) { p.typed[0].composing = -1; });
+        row("choosing below 0", P::TimeNegative, [](TypedPassage &p) { p.typed[1].choosing = -1; });
+        row("removed below 0", P::TimeNegative, [](TypedPassage &p) { p.removed = -1; });
+        row("elapsed below 0", P::TimeNegative, [](TypedPassage &p) { p.elapsed = -1; });
+        row("keys in lower case", P::KeyNotAToZ, [](TypedPassage &p) { p.typed[0].keys = u"mk"_s; });
+        row("keys with a digit", P::KeyNotAToZ, [](TypedPassage &p) { p.typed[2].keys = u"Y1"_s; });
+        row("keys with a space", P::KeyNotAToZ, [](TypedPassage &p) { p.typed[2].keys = u"Y I"_s; });
+        row("a test below 0", P::TestNotValid, [](TypedPassage &p) { p.testSeconds = -1; });
+        row("a deduction of 10", P::TestNotValid, [](TypedPassage &p) { p.testSeconds = 300, p.deduction = 10; });
+        row("a deduction below 0", P::TestNotValid, [](TypedPassage &p) { p.testSeconds = 300, p.deduction = -1; });
+        row("a deduction in a practice", P::TestNotValid, [](TypedPassage &p) { p.deduction = 1; });
+    }
+
+    // What the store takes is what its CSV can carry: a passage refused is neither
+    // appended, nor merged with the good one beside it, nor written to CSV.
+    void refusedPassages()
+    {
+        QFETCH(TypedPassage, passage);
+        QFETCH(PassageProblem, problem);
+        const bool taken = problem == PassageProblem::None;
+        QCOMPARE(problemOf(passage), problem);
+        QTemporaryDir dir;
+        Store store;
+        QVERIFY(store.open(dir.filePath(u"progress.sqlite"_s)).ok);
+        const TypedPassage good = typedPassage(1'765'000'100'000, u"N02"_s);
+
+        QCOMPARE(store.appendPassage(passage), taken);
+        QCOMPARE(store.lastProblem(), taken ? WriteProblem::None : WriteProblem::Other);
+        int added = -1;
+        QCOMPARE(store.mergePassages({good, passage}, &added), taken);
+        // The one appended is there already.
+        QCOMPARE(added, taken ? 1 : 0);
+        QCOMPARE(describePassages(store.passages()),
+                 describePassages(taken ? std::vector<TypedPassage>{passage, good} : std::vector<TypedPassage>{}));
+
+        QByteArray bytes;
+        const ExchangeResult written = writeTries({numbered(0)}, &bytes, {good, passage});
+        QCOMPARE(written.ok, taken);
+        if (!taken) {
+            QVERIFY(bytes.isEmpty());
+            QCOMPARE(written.fault.kind, CsvFault::Kind::PassageNotWritable);
+            QCOMPARE(written.fault.place, 2);
+            QCOMPARE(written.fault.passageProblem, problem);
+        }
+    }
+
+    // A passage's write that fails takes the tries merged with it back: an import or
+    // the side file goes in whole or not at all.
+    void mergeIsWholeOrNothing()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"progress.sqlite"_s);
+        Store store;
+        QVERIFY(store.open(path).ok);
+        QVERIFY(store.append(numbered(0)));
+        const std::vector<Try> tries{numbered(1), numbered(2)};
+        const std::vector<TypedPassage> passages{typedPassage(numbered(1).shownAt)};
+        int added = -1;
+        int passagesAdded = -1;
+        QVERIFY(runSql(path, {u"ALTER TABLE passages RENAME TO passages_away"_s}));
+        QVERIFY(!store.mergeAll(tries, passages, &added, &passagesAdded));
+        QCOMPARE(store.lastProblem(), WriteProblem::Other);
+        QCOMPARE(added, 0);
+        QCOMPARE(passagesAdded, 0);
+        QCOMPARE(describe(store.tries()), describe({numbered(0)}));
+        QVERIFY(!store.appendPassage(passages[0]));
+        QVERIFY(runSql(path, {u"ALTER TABLE passages_away RENAME TO passages"_s}));
+        QVERIFY(store.passages().empty());
+
+        QVERIFY(store.mergeAll(tries, passages, &added, &passagesAdded));
+        QCOMPARE(added, 2);
+        QCOMPARE(passagesAdded, 1);
+        QCOMPARE(describe(store.tries()), describe({numbered(0), numbered(1), numbered(2)}));
+        QVERIFY(store.passages() == passages);
+    }
+
+    // A store as the version before the passages made it is brought up to date in
+    // place, with its tries, and then looks as a store made new does.
+    void migratesFromVersion2()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"progress.sqlite"_s);
+        QVERIFY(runSql(path, {u"PRAGMA application_id = 1112692299"_s,
+                              u"CREATE TABLE tries (id INTEGER PRIMARY KEY, shown_at INTEGER NOT NULL, "
+                              u"character INTEGER NOT NULL, keys TEXT NOT NULL, gaps TEXT NOT NULL, "
+                              u"right INTEGER NOT NULL, slip INTEGER NOT NULL, focus TEXT NOT NULL)"_s,
+                              u"CREATE TABLE unlocked (character INTEGER PRIMARY KEY, at INTEGER NOT NULL)"_s,
+                              u"CREATE TABLE settings (key TEXT PRIMARY KEY, value)"_s,
+                              u"CREATE INDEX tries_by_time ON tries (shown_at)"_s, u"PRAGMA user_version = 2"_s}));
+        const Try t = numbered(3);
+        QVERIFY(runSql(path,
+                       {u"INSERT INTO tries (shown_at, character, keys, gaps, right, slip, focus) "
+                        u"VALUES (?, ?, ?, ?, ?, ?, ?)"_s},
+                       {t.shownAt, qint64(t.character), t.keys, u"903,140,120"_s, 1, 0, t.focus}));
+        QVERIFY(runSql(path, {u"INSERT INTO settings (key, value) VALUES ('focus', 'key:O')"_s}));
+        QCOMPARE(Store::schemaVersion(), 3);
+        QCOMPARE(schemaOfFile(path), sqlstore::expectedSchema(2));
+
+        {
+            Store store;
+            const OpenResult r = store.open(path);
+            QVERIFY2(r.ok && r.setAsideAs.isEmpty(), qPrintable(words::storeCondition(r)));
+            QVERIFY(!r.fresh);
+            QVERIFY(!r.readOnly);
+            QCOMPARE(describe(store.tries()), describe({t}));
+            QCOMPARE(store.setting(u"focus"_s).toString(), u"key:O"_s);
+            QVERIFY(store.appendPassage(typedPassage(t.shownAt)));
+        }
+        Store made;
+        QVERIFY(made.open(dir.filePath(u"new.sqlite"_s)).fresh);
+        QCOMPARE(schemaOfFile(path), schemaOfFile(dir.filePath(u"new.sqlite"_s)));
+        QCOMPARE(schemaOfFile(path), sqlstore::expectedSchema(3));
+        QVERIFY(schemaOfFile(path).filter(u"passages"_s).size() > 13);
+        Store again;
+        const OpenResult r = again.open(path);
+        QVERIFY(r.ok && r.setAsideAs.isEmpty());
+        QVERIFY(again.passages() == std::vector<TypedPassage>{typedPassage(t.shownAt)});
     }
 
     void settingRoundTrip_data()
@@ -691,9 +923,9 @@ private slots:
         QTest::newRow("another program holding the write lock") << false;
     }
 
-    // A try the store cannot take waits, in order, is said to wait, and is written
-    // once the store takes it again; or, when the program closes first, goes to the
-    // side file that the next start adds to the store.
+    // A try or a passage the store cannot take waits, in order, is said to wait, and
+    // is written once the store takes it again; or, when the program closes first,
+    // goes to the side file that the next start adds to the store.
     void failedWritesWait()
     {
         QFETCH(bool, full);
@@ -704,6 +936,9 @@ private slots:
             for (int i = 0; i < (full ? 400 : 6); ++i)
                 tries.push_back(numbered(i));
             const int unlockingTry = int(tries.size()) - 2;
+            // One written before the trouble, one that waits among the tries.
+            const std::vector<TypedPassage> passages{typedPassage(tries[0].shownAt),
+                                                     typedPassage(tries[tries.size() - 2].shownAt, u"DM10"_s)};
             const QString lockName = u"holder"_s + QString::number(closeFirst);
             // Another program's connection, which takes the write lock.
             QSqlDatabase holder = QSqlDatabase::addDatabase(u"QSQLITE"_s, lockName);
@@ -715,6 +950,7 @@ private slots:
                 thread.open(path);
                 QVERIFY(thread.waitOpened().ok);
                 thread.append(tries[0]);
+                thread.appendPassage(passages[0]);
                 thread.flush();
                 QCOMPARE(thread.saveState().waiting, 0);
                 if (full) {
@@ -723,12 +959,27 @@ private slots:
                     QVERIFY(holder.open());
                     QVERIFY(QSqlQuery(holder).exec(u"BEGIN IMMEDIATE"_s));
                 }
-                for (std::size_t i = 1; i < tries.size(); ++i)
+                for (std::size_t i = 1; i < tries.size(); ++i) {
+                    // Between the last two tries: waiting on a full disk as surely as
+                    // behind the lock.
+                    if (i + 1 == tries.size())
+                        thread.appendPassage(passages[1]);
                     thread.append(tries[i], int(i) == unlockingTry ? QList<char32_t>{U'日'} : QList<char32_t>{});
+                }
                 thread.flush();
                 const SaveState waiting = thread.saveState();
                 QVERIFY(waiting.waiting > 0);
                 QCOMPARE(waiting.problem, full ? WriteProblem::Full : WriteProblem::Busy);
+                // The passages stored and those waiting, handed over on this thread.
+                std::optional<std::vector<TypedPassage>> read;
+                QThread *readOn = nullptr;
+                thread.readPassages([&](const std::vector<TypedPassage> &ps) {
+                    read = ps;
+                    readOn = QThread::currentThread();
+                });
+                QTRY_VERIFY(read.has_value());
+                QCOMPARE(readOn, QThread::currentThread());
+                QCOMPARE(describePassages(*read), describePassages(passages));
                 QTRY_VERIFY(!states.isEmpty());
                 QCOMPARE(states.last().at(0).value<SaveState>().problem, waiting.problem);
                 if (!closeFirst) {
@@ -759,13 +1010,16 @@ private slots:
             QVERIFY(closeFirst ? r.recovered > 0 : r.recovered == 0);
             QVERIFY(!QFileInfo::exists(StoreThread::sideFile(path)));
             std::vector<Try> stored;
+            std::vector<TypedPassage> storedPassages;
             QList<QPair<char32_t, qint64>> unlocked;
             again.withStore([&](Store &store) {
                 stored = store.tries();
+                storedPassages = store.passages();
                 unlocked = store.unlocked();
             });
             again.flush();
             QCOMPARE(describe(stored), describe(tries));
+            QCOMPARE(describePassages(storedPassages), describePassages(passages));
             QVERIFY(
                 describeUnlocked(unlocked).contains(u"U+65e5 at %1"_s.arg(tries[std::size_t(unlockingTry)].shownAt)));
         }

@@ -1,8 +1,10 @@
 #pragma once
 
 // The store's way to SQLite: a connection of its own name, the statements run on it,
-// SQLite's result codes the store tells apart, and the codec of a try's row.
+// SQLite's result codes the store tells apart, and the codecs of a try's row and a
+// passage's.
 
+#include "passagerecord.h"
 #include "tryrecord.h"
 
 #include <QLoggingCategory>
@@ -48,6 +50,12 @@ QVariant single(QSqlDatabase &db, const QString &sql, QSqlError *error = nullptr
 QString tryColumns();
 // A row of tryColumns(), or nothing when a value is not what the store writes.
 std::optional<Try> readTry(const QSqlQuery &q);
+// The same of a typed passage.
+QString passageColumns();
+std::optional<TypedPassage> readPassage(const QSqlQuery &q);
+// Binds a passage to the statement that inserts it, in the order of passageColumns()
+// after the id.
+void bindPassage(QSqlQuery &q, const TypedPassage &p);
 bool isScalarValue(qint64 c);
 std::optional<qint64> integer(const QVariant &v);
 // SQLite keeps a null QString as NULL, which the NOT NULL columns refuse.

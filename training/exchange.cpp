@@ -1,5 +1,6 @@
 #include "exchange.h"
 
+#include "recordrules.h"
 #include "store.h"
 
 #include <QDateTime>
@@ -22,24 +23,19 @@ Q_LOGGING_CATEGORY(lcExchange, "tutor.exchange")
 constexpr QByteArrayView kHeader = "shown_at,character,keys,gaps,right,slip,focus";
 // The file of tries not yet in the store has one more: the characters each unlocked.
 constexpr QByteArrayView kUnsavedHeader = "shown_at,character,keys,gaps,right,slip,focus,unlocked";
-constexpr int kColumns = 8;
+// After the tries and an empty line, in every file alike.
+constexpr QByteArrayView kPassageHeader =
+    "started_at,passage,shown,typed,pauses,composing,choosing,keys,removed,elapsed,test,deduction";
+// The most columns a line has: a passage's.
+constexpr int kColumns = 12;
 constexpr int kLastSlip = int(Slip::Other);
-constexpr qint64 kMsPerDay = 86'400'000;
+using records::daysFromCivil;
+using records::kMsPerDay;
 // The shortest row there can be: 1970-01-01T00:00:00.000Z,X,A,0,1,0, and its line end.
 constexpr qsizetype kShortestRow = 36;
 
-// Days since 1970-01-01 of a date of the proleptic Gregorian calendar, and back
-// (Howard Hinnant's algorithms, exact for every year written here).
-constexpr qint64 daysFromCivil(int y, int m, int d)
-{
-    y -= m <= 2;
-    const int era = (y >= 0 ? y : y - 399) / 400;
-    const int yoe = y - era * 400;
-    const int doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
-    const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return qint64(era) * 146097 + doe - 719468;
-}
-
+// Back from days since 1970-01-01 to the date (Howard Hinnant's algorithm, exact for
+// every year written here).
 struct Civil
 {
     int year, month, day;
@@ -334,6 +330,23 @@ public:
     int errorLine() const { return m_errorLine; }
     int recordLine() const { return m_recordLine; }
 
+    // The next line's bytes without its line end, and whether it has one.
+    QByteArrayView peekLine(bool *ended) const
+    {
+        const qsizetype end = m_bytes.indexOf('\n', m_pos);
+        *ended = end >= 0;
+        QByteArrayView line = m_bytes.sliced(m_pos, (end < 0 ? m_bytes.size() : end) - m_pos);
+        if (*ended && line.endsWith('\r'))
+            line.chop(1);
+        return line;
+    }
+    // Past the next line, which has a line end.
+    void skipLine()
+    {
+        m_pos = m_bytes.indexOf('\n', m_pos) + 1;
+        ++m_line;
+    }
+
 private:
     static bool isSpecial(char c) { return c == ',' || c == '\n' || c == '\r' || c == '"'; }
 
@@ -465,12 +478,135 @@ std::optional<QList<char32_t>> charactersOf(QByteArrayView field)
     return out;
 }
 
+// The words of a field separated by one space each (two spaces make an empty word).
+// An empty field has none.
+QList<QByteArrayView> spaced(QByteArrayView field)
+{
+    QList<QByteArrayView> out;
+    for (qsizetype from = 0; !field.isEmpty() && from <= field.size();) {
+        qsizetype space = field.indexOf(' ', from);
+        if (space < 0)
+            space = field.size();
+        out.append(field.sliced(from, space - from));
+        from = space + 1;
+    }
+    return out;
+}
+
+// The figures of a field, separated by one space, each no greater than max; nothing
+// when one is not a number.
+std::optional<QList<qint64>> figures(QByteArrayView field, qint64 max)
+{
+    QList<qint64> out;
+    for (const QByteArrayView word : spaced(field)) {
+        const auto figure = number(word, max);
+        if (!figure)
+            return std::nullopt;
+        out.append(*figure);
+    }
+    return out;
+}
+
+// The passage of a record's fields, or what is wrong with them.
+std::optional<TypedPassage> passageOf(const std::array<QByteArrayView, kColumns> &f, CsvFault *what)
+{
+    TypedPassage p;
+    const auto startedAt = parseTime(f[0]);
+    if (!startedAt) {
+        *what = {.kind = CsvFault::Kind::StartedAtNotValid};
+        return std::nullopt;
+    }
+    p.startedAt = *startedAt;
+    p.passage = QString::fromUtf8(f[1]);
+    p.shown = QString::fromUtf8(f[2]);
+    for (const char32_t c : QString::fromUtf8(f[3]).toUcs4())
+        p.typed.emplace_back().character = c;
+    const std::array<QByteArrayView, 3> times{f[4], f[5], f[6]};
+    const std::array<int TypedCharacter::*, 3> members{&TypedCharacter::pause, &TypedCharacter::composing,
+                                                       &TypedCharacter::choosing};
+    constexpr std::array<QStringView, 3> timeColumns{u"pauses", u"composing", u"choosing"};
+    for (std::size_t k = 0; k < times.size(); ++k) {
+        const auto read = figures(times[k], std::numeric_limits<int>::max());
+        if (!read) {
+            *what = {.kind = CsvFault::Kind::NumberNotValid, .column = timeColumns[k].toString()};
+            return std::nullopt;
+        }
+        if (std::size_t(read->size()) != p.typed.size()) {
+            *what = {.kind = CsvFault::Kind::NotOnePerCharacter, .column = timeColumns[k].toString()};
+            return std::nullopt;
+        }
+        for (std::size_t i = 0; i < p.typed.size(); ++i)
+            p.typed[i].*members[k] = int((*read)[qsizetype(i)]);
+    }
+    const QList<QByteArrayView> keys = spaced(f[7]);
+    if (std::size_t(keys.size()) != p.typed.size()) {
+        *what = {.kind = CsvFault::Kind::NotOnePerCharacter, .column = QStringLiteral("keys")};
+        return std::nullopt;
+    }
+    for (std::size_t i = 0; i < p.typed.size(); ++i) {
+        const QByteArrayView word = keys[qsizetype(i)];
+        // Between two spaces: not a word of keys, nor the - of none.
+        if (word.isEmpty()) {
+            *what = {.kind = CsvFault::Kind::Passage, .passageProblem = PassageProblem::KeyNotAToZ};
+            return std::nullopt;
+        }
+        if (word != "-")
+            p.typed[i].keys = QString::fromUtf8(word);
+    }
+    struct Count
+    {
+        QByteArrayView field;
+        QStringView column;
+        qint64 max;
+    };
+    const std::array<Count, 4> counts{Count{f[8], u"removed", std::numeric_limits<int>::max()},
+                                      Count{f[9], u"elapsed", std::numeric_limits<qint64>::max()},
+                                      Count{f[10], u"test", std::numeric_limits<int>::max()},
+                                      Count{f[11], u"deduction", std::numeric_limits<int>::max()}};
+    std::array<qint64, 4> values{};
+    for (std::size_t k = 0; k < counts.size(); ++k) {
+        const auto value = number(counts[k].field, counts[k].max);
+        if (!value) {
+            *what = {.kind = CsvFault::Kind::NumberNotValid, .column = counts[k].column.toString()};
+            return std::nullopt;
+        }
+        values[k] = *value;
+    }
+    p.removed = int(values[0]);
+    p.elapsed = values[1];
+    p.testSeconds = int(values[2]);
+    p.deduction = int(values[3]);
+    if (const PassageProblem problem = problemOf(p); problem != PassageProblem::None) {
+        *what = {.kind = CsvFault::Kind::Passage, .passageProblem = problem};
+        return std::nullopt;
+    }
+    return p;
+}
+
+// After an empty line: the passages' column names, or a stray empty line.
+enum class AfterEmpty { Passages, ColumnNamesWrong, LastLineCut, EmptyLine };
+
+AfterEmpty afterEmpty(QByteArrayView next, bool ended)
+{
+    if (next == kPassageHeader)
+        return ended ? AfterEmpty::Passages : AfterEmpty::LastLineCut;
+    if (!ended && !next.isEmpty() && kPassageHeader.startsWith(next))
+        return AfterEmpty::LastLineCut;
+    // Names, but not these: said as wrong names rather than as a stray empty line.
+    const QByteArrayView firstName = kPassageHeader.first(kPassageHeader.indexOf(','));
+    if (next.size() >= firstName.size() && next.first(firstName.size()).compare(firstName, Qt::CaseInsensitive) == 0)
+        return AfterEmpty::ColumnNamesWrong;
+    return AfterEmpty::EmptyLine;
+}
+
 ExchangeResult parse(const QByteArray &bytes, QByteArrayView header, qint64 notAfter, std::vector<Try> *out,
-                     std::vector<QList<char32_t>> *unlocked)
+                     std::vector<QList<char32_t>> *unlocked, std::vector<TypedPassage> *passagesOut)
 {
     out->clear();
     if (unlocked)
         unlocked->clear();
+    if (passagesOut)
+        passagesOut->clear();
     if (bytes.isEmpty())
         return failure(0, CsvFault::Kind::Empty);
     // Lines and tries are counted in int; no log of a lifetime comes near.
@@ -498,16 +634,41 @@ ExchangeResult parse(const QByteArray &bytes, QByteArrayView header, qint64 notA
     // than the bytes could hold, whatever they are.
     const qsizetype lines = std::count(text.begin() + firstEnd + 1, text.end(), '\n');
     tries.reserve(std::size_t(std::min(lines, bytes.size() / kShortestRow)));
+    std::vector<TypedPassage> passages;
+    bool inPassages = false;
     while (!reader.atEnd()) {
         if (const CsvFault::Kind problem = reader.next(); problem != CsvFault::Kind::None)
             return failure(reader.errorLine(), problem);
         const int at = reader.recordLine();
-        if (reader.fieldCount() == 1 && reader.fields()[0].isEmpty())
-            return failure(at, CsvFault::Kind::EmptyLine);
-        if (reader.fieldCount() != columns)
+        if (reader.fieldCount() == 1 && reader.fields()[0].isEmpty()) {
+            bool ended = false;
+            const QByteArrayView next = inPassages ? QByteArrayView() : reader.peekLine(&ended);
+            switch (inPassages ? AfterEmpty::EmptyLine : afterEmpty(next, ended)) {
+            case AfterEmpty::Passages:
+                reader.skipLine();
+                inPassages = true;
+                continue;
+            case AfterEmpty::ColumnNamesWrong:
+                return failure(at + 1, {.kind = CsvFault::Kind::PassageColumnNames,
+                                        .columns = QString::fromLatin1(kPassageHeader)});
+            case AfterEmpty::LastLineCut: return failure(at + 1, CsvFault::Kind::LastLineCut);
+            case AfterEmpty::EmptyLine: return failure(at, CsvFault::Kind::EmptyLine);
+            }
+        }
+        const int expected = inPassages ? kColumns : columns;
+        if (reader.fieldCount() != expected)
             return failure(at,
-                           {.kind = CsvFault::Kind::ColumnCount, .expected = columns, .found = reader.fieldCount()});
+                           {.kind = CsvFault::Kind::ColumnCount, .expected = expected, .found = reader.fieldCount()});
         CsvFault what;
+        if (inPassages) {
+            auto p = passageOf(reader.fields(), &what);
+            if (!p)
+                return failure(at, what);
+            if (p->startedAt > notAfter)
+                return failure(at, CsvFault::Kind::PassageFromTheFuture);
+            passages.push_back(std::move(*p));
+            continue;
+        }
         auto t = tryOf(reader.fields(), &what);
         if (!t)
             return failure(at, what);
@@ -525,13 +686,57 @@ ExchangeResult parse(const QByteArray &bytes, QByteArrayView header, qint64 notA
     ExchangeResult r;
     r.ok = true;
     r.tries = int(tries.size());
+    r.passages = int(passages.size());
     *out = std::move(tries);
     if (unlocked)
         *unlocked = std::move(unlocks);
+    if (passagesOut)
+        *passagesOut = std::move(passages);
     return r;
 }
 
-ExchangeResult write(const std::vector<Try> &tries, const std::vector<QList<char32_t>> *unlocked, QByteArray *out)
+// The figures of one of a passage's times, a character at a time.
+void appendTimes(QByteArray &out, const TypedPassage &p, int TypedCharacter::*time)
+{
+    for (std::size_t i = 0; i < p.typed.size(); ++i) {
+        if (i > 0)
+            out += ' ';
+        appendNumber(out, p.typed[i].*time);
+    }
+    out += ',';
+}
+
+void appendPassage(QByteArray &out, const TypedPassage &p)
+{
+    appendTime(out, p.startedAt);
+    out += ',';
+    out += p.passage.toLatin1();
+    out += ',';
+    appendField(out, p.shown.toUtf8());
+    out += ',';
+    appendField(out, p.typedText().toUtf8());
+    out += ',';
+    appendTimes(out, p, &TypedCharacter::pause);
+    appendTimes(out, p, &TypedCharacter::composing);
+    appendTimes(out, p, &TypedCharacter::choosing);
+    for (std::size_t i = 0; i < p.typed.size(); ++i) {
+        if (i > 0)
+            out += ' ';
+        out += p.typed[i].keys.isEmpty() ? QByteArray("-") : p.typed[i].keys.toLatin1();
+    }
+    out += ',';
+    appendNumber(out, p.removed);
+    out += ',';
+    appendNumber(out, p.elapsed);
+    out += ',';
+    appendNumber(out, p.testSeconds);
+    out += ',';
+    appendNumber(out, p.deduction);
+    out += '\n';
+}
+
+ExchangeResult write(const std::vector<Try> &tries, const std::vector<QList<char32_t>> *unlocked,
+                     const std::vector<TypedPassage> &passages, QByteArray *out)
 {
     out->clear();
     QByteArray bytes;
@@ -568,34 +773,50 @@ ExchangeResult write(const std::vector<Try> &tries, const std::vector<QList<char
         }
         bytes += '\n';
     }
+    // No section where there are no passages: such a file is the tries' alone, as
+    // before there were passages.
+    if (!passages.empty()) {
+        bytes += '\n';
+        bytes += kPassageHeader;
+        bytes += '\n';
+    }
+    for (std::size_t i = 0; i < passages.size(); ++i) {
+        if (const PassageProblem problem = problemOf(passages[i]); problem != PassageProblem::None)
+            return failure(
+                0, {.kind = CsvFault::Kind::PassageNotWritable, .place = int(i + 1), .passageProblem = problem});
+        appendPassage(bytes, passages[i]);
+    }
     ExchangeResult r;
     r.ok = true;
     r.tries = int(tries.size());
+    r.passages = int(passages.size());
     *out = std::move(bytes);
     return r;
 }
 
 } // namespace
 
-ExchangeResult parseTries(const QByteArray &bytes, std::vector<Try> *out, qint64 notAfter)
+ExchangeResult parseTries(const QByteArray &bytes, std::vector<Try> *out, qint64 notAfter,
+                          std::vector<TypedPassage> *passages)
 {
-    return parse(bytes, kHeader, notAfter, out, nullptr);
+    return parse(bytes, kHeader, notAfter, out, nullptr, passages);
 }
 
-ExchangeResult writeTries(const std::vector<Try> &tries, QByteArray *out)
+ExchangeResult writeTries(const std::vector<Try> &tries, QByteArray *out, const std::vector<TypedPassage> &passages)
 {
-    return write(tries, nullptr, out);
+    return write(tries, nullptr, passages, out);
 }
 
-ExchangeResult parseUnsaved(const QByteArray &bytes, std::vector<Try> *tries, std::vector<QList<char32_t>> *unlocked)
+ExchangeResult parseUnsaved(const QByteArray &bytes, std::vector<Try> *tries, std::vector<QList<char32_t>> *unlocked,
+                            std::vector<TypedPassage> *passages)
 {
-    return parse(bytes, kUnsavedHeader, std::numeric_limits<qint64>::max(), tries, unlocked);
+    return parse(bytes, kUnsavedHeader, std::numeric_limits<qint64>::max(), tries, unlocked, passages);
 }
 
 ExchangeResult writeUnsaved(const std::vector<Try> &tries, const std::vector<QList<char32_t>> &unlocked,
-                            QByteArray *out)
+                            QByteArray *out, const std::vector<TypedPassage> &passages)
 {
-    return write(tries, &unlocked, out);
+    return write(tries, &unlocked, passages, out);
 }
 
 ExchangeResult exportTries(const Store &store, const QString &path)
@@ -605,7 +826,7 @@ ExchangeResult exportTries(const Store &store, const QString &path)
     store.readInTimeOrder(
         [&tries](const std::vector<Try> &page) { tries.insert(tries.end(), page.begin(), page.end()); });
     QByteArray bytes;
-    ExchangeResult r = writeTries(tries, &bytes);
+    ExchangeResult r = writeTries(tries, &bytes, store.passages());
     r.file = path;
     if (!r.ok)
         return r;
@@ -614,14 +835,17 @@ ExchangeResult exportTries(const Store &store, const QString &path)
         qCWarning(lcExchange) << path << file.errorString();
         r.ok = false;
         r.tries = 0;
+        r.passages = 0;
         r.fault = {.kind = CsvFault::Kind::CannotWrite, .error = file.errorString()};
     }
     return r;
 }
 
-ExchangeResult readTries(const QString &path, std::vector<Try> *out, qint64 now)
+ExchangeResult readTries(const QString &path, std::vector<Try> *out, qint64 now, std::vector<TypedPassage> *passages)
 {
     out->clear();
+    if (passages)
+        passages->clear();
     QFile file(path);
     QByteArray bytes;
     if (file.open(QIODevice::ReadOnly))
@@ -631,7 +855,7 @@ ExchangeResult readTries(const QString &path, std::vector<Try> *out, qint64 now)
         r.file = path;
         return r;
     }
-    ExchangeResult r = parseTries(bytes, out, now + kMsPerDay);
+    ExchangeResult r = parseTries(bytes, out, now + kMsPerDay, passages);
     r.file = path;
     return r;
 }
@@ -639,7 +863,8 @@ ExchangeResult readTries(const QString &path, std::vector<Try> *out, qint64 now)
 ExchangeResult importTries(Store &store, const QString &path, qint64 now)
 {
     std::vector<Try> tries;
-    ExchangeResult r = readTries(path, &tries, now);
+    std::vector<TypedPassage> passages;
+    ExchangeResult r = readTries(path, &tries, now, &passages);
     if (!r.ok)
         return r;
     if (!store.isOpen() || store.isReadOnly()) {
@@ -647,9 +872,10 @@ ExchangeResult importTries(Store &store, const QString &path, qint64 now)
         r.fault.kind = store.isReadOnly() ? CsvFault::Kind::ImportStoreReadOnly : CsvFault::Kind::ImportStoreClosed;
         return r;
     }
-    if (!store.merge(tries, &r.added)) {
+    if (!store.mergeAll(tries, passages, &r.added, &r.passagesAdded)) {
         r.ok = false;
         r.added = 0;
+        r.passagesAdded = 0;
         r.fault.kind = CsvFault::Kind::ImportNotWritten;
     }
     return r;

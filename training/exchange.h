@@ -35,12 +35,45 @@
 //
 // A try dated more than a day after the computer's clock is refused on import.
 //
+// The passages typed with the learner's own input method may follow the tries: one
+// empty line, then a line that names their columns, exactly:
+//
+//   started_at,passage,shown,typed,pauses,composing,choosing,keys,removed,elapsed,test,deduction
+//
+// then one line for each passage, in the order they were begun. A file with no
+// passages has neither the empty line nor the names.
+//
+//   started_at when the first character was begun, as shown_at
+//   passage    the passage's name in the tutor's list: 1 to 16 of A-Z, a-z, 0-9
+//              and - (N01, DM10)
+//   shown      the text shown to be typed; no control characters (so no line ends)
+//   typed      what stood committed when the passage ended, one character after
+//              another; never empty
+//   pauses     milliseconds, separated by one space, one figure per character
+//              typed: from the commit before (or the start) to its first pre-edit
+//   composing  the same: from the first pre-edit to the pre-edit's last change
+//   choosing   the same: from there to the commit
+//   keys       the keys read back from each character's pre-edit, upper case A-Z,
+//              separated by one space, one word per character typed: - where the
+//              input method did not show them
+//   removed    characters taken back with Backspace
+//   elapsed    milliseconds from the first character begun to the end
+//   test       0 for a practice; for the timed test, its length in seconds (300)
+//   deduction  the timed test's characters off the count for each wrong, missed
+//              or extra one, 0 to 9; 0 for a practice
+//
+// A passage begun more than a day after the computer's clock is refused on import.
+//
 // For example:
 //
 //   shown_at,character,keys,gaps,right,slip,focus
 //   2026-12-13T19:03:05.123Z,日,A,812,1,0,
 //   2026-12-13T19:03:09.323Z,明,BA,2100 301,0,1,chart:K
+//
+//   started_at,passage,shown,typed,pauses,composing,choosing,keys,removed,elapsed,test,deduction
+//   2026-12-13T19:10:00.000Z,N01,天地玄黃,天地玄,900 400 350,300 120 90,250 180 200,MK GD -,1,4190,0,0
 
+#include "passagerecord.h"
 #include "tryrecord.h"
 
 #include <QByteArray>
@@ -84,8 +117,16 @@ struct CsvFault
         Try, // problem: fields read, but not a try the log can hold
         FromTheFuture,
         UnlockedNotCharacters,
+        // The passages' lines.
+        PassageColumnNames, // columns: the line after the empty one names the passages' columns otherwise
+        StartedAtNotValid,
+        NumberNotValid,     // column
+        NotOnePerCharacter, // column: not one figure, or one word of keys, per character typed
+        Passage,            // passageProblem: fields read, but not a passage the store can hold
+        PassageFromTheFuture,
         // Writing.
-        TryNotWritable, // place, problem
+        TryNotWritable,     // place, problem
+        PassageNotWritable, // place, passageProblem
         // The store.
         ImportStoreReadOnly,
         ImportStoreClosed,
@@ -103,6 +144,9 @@ struct CsvFault
     // The try in the list, counted from 1.
     int place = 0;
     TryProblem problem = TryProblem::None;
+    // The column of the field that is wrong.
+    QString column{};
+    PassageProblem passageProblem = PassageProblem::None;
 };
 
 // What an export or an import did, or where the file is wrong.
@@ -120,36 +164,50 @@ struct ExchangeResult
     int tries = 0;
     // Tries an import wrote to the store; the others were there already.
     int added = 0;
+    // The same of passages.
+    int passages = 0;
+    int passagesAdded = 0;
 };
 
-// The tries of a file's bytes, in the file's order, into *out. On an error *out is
-// left empty and the result names the first wrong line. Each try read passes
-// problemOf(), and none is later than notAfter (ms since the epoch).
+// The tries of a file's bytes, in the file's order, into *out, and its passages into
+// *passages when given (a file's passages are checked all the same). On an error
+// both are left empty and the result names the first wrong line. Each try and
+// passage read passes problemOf(), and none is later than notAfter (ms since the
+// epoch).
 ExchangeResult parseTries(const QByteArray &bytes, std::vector<Try> *out,
-                          qint64 notAfter = std::numeric_limits<qint64>::max());
+                          qint64 notAfter = std::numeric_limits<qint64>::max(),
+                          std::vector<TypedPassage> *passages = nullptr);
 
-// The CSV bytes of the tries, in their order. A try the format cannot carry (see the
-// legend above) makes it fail, naming the try by its place counted from 1.
-ExchangeResult writeTries(const std::vector<Try> &tries, QByteArray *out);
+// The CSV bytes of the tries and the passages, each in their order (the passages'
+// section only where there is one). A try or passage the format cannot carry (see the
+// legend above) makes it fail, naming it by its place counted from 1.
+ExchangeResult writeTries(const std::vector<Try> &tries, QByteArray *out,
+                          const std::vector<TypedPassage> &passages = {});
 
-// The file of tries the store could not take before the program closed, which the
-// next start adds to it: the same format with an eighth column, "unlocked", the
-// characters each try unlocked, one after another (often none).
-ExchangeResult parseUnsaved(const QByteArray &bytes, std::vector<Try> *tries, std::vector<QList<char32_t>> *unlocked);
+// The file of tries and passages the store could not take before the program closed,
+// which the next start adds to it: the same format with an eighth column for the
+// tries, "unlocked", the characters each try unlocked, one after another (often
+// none); the passages as in any file.
+ExchangeResult parseUnsaved(const QByteArray &bytes, std::vector<Try> *tries, std::vector<QList<char32_t>> *unlocked,
+                            std::vector<TypedPassage> *passages = nullptr);
 ExchangeResult writeUnsaved(const std::vector<Try> &tries, const std::vector<QList<char32_t>> &unlocked,
-                            QByteArray *out);
+                            QByteArray *out, const std::vector<TypedPassage> &passages = {});
 
-// The whole log of the store, in the order the tries were made, into the file, which is replaced only once
-// all of it is written. A store that is not open has no tries: the column names alone.
+// The whole log of the store, tries and passages each in the order they were made,
+// into the file, which is replaced only once all of it is written. A store that is
+// not open has no tries: the column names alone.
 ExchangeResult exportTries(const Store &store, const QString &path);
 
-// The tries of a file, read whole and checked as an import checks them (none more
-// than a day after `now`, ms since the epoch); a file that cannot be read is said so.
-ExchangeResult readTries(const QString &path, std::vector<Try> *out, qint64 now);
+// The tries and passages of a file, read whole and checked as an import checks them
+// (none more than a day after `now`, ms since the epoch); a file that cannot be read
+// is said so.
+ExchangeResult readTries(const QString &path, std::vector<Try> *out, qint64 now,
+                         std::vector<TypedPassage> *passages = nullptr);
 
-// Reads the whole file, then adds its tries to the store in one transaction (see
-// Store::merge()). A wrong file, a try more than a day after `now` (ms since the
-// epoch), or a write that fails, leaves the store as it was.
+// Reads the whole file, then adds its tries and passages to the store in one
+// transaction (see Store::mergeAll()). A wrong file, a try or passage more than a
+// day after `now` (ms since the epoch), or a write that fails, leaves the store as
+// it was.
 ExchangeResult importTries(Store &store, const QString &path, qint64 now);
 // The same, at the computer's time now.
 ExchangeResult importTries(Store &store, const QString &path);

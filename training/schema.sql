@@ -27,6 +27,27 @@
 --   key        the setting's name
 --   value      its value, as an integer, real, text or blob
 --
+-- passages   Passages typed with the learner's own input method, one row each,
+--            written once and never changed.
+--   id         the order the passages were written in (an import adds older ones
+--              after newer ones; the order they were typed in is started_at's, then id's)
+--   started_at when the first character was begun: milliseconds since 1970-01-01, UTC
+--   passage    the passage's name in the tutor's list ("N01", "DM10")
+--   shown      the text shown to be typed
+--   typed      what stood committed when the passage ended, one character after another
+--   pauses     milliseconds, comma separated, one figure per character of typed: from
+--              the commit before (or the start) to the character's first pre-edit
+--   composing  the same: from the first pre-edit to the pre-edit's last change
+--   choosing   the same: from there to the commit
+--   keys       the keys read back from each character's pre-edit, upper case A-Z,
+--              comma separated, one word per character of typed: empty between the
+--              commas where the input method did not show them ("MK,,YI")
+--   removed    characters taken back with Backspace
+--   elapsed    milliseconds from the first character begun to the end
+--   test       0 for a practice; for the timed test, its length in seconds
+--   deduction  the timed test's characters off the count for each wrong, missed or
+--              extra one (0 to 9); 0 for a practice
+--
 -- The file says it is ours with PRAGMA application_id, and which version of this
 -- schema it has with PRAGMA user_version. A line "-- step N" begins the statements
 -- that bring a version N-1 store to version N; each step ends by setting the
@@ -64,3 +85,26 @@ PRAGMA user_version = 1;
 CREATE INDEX tries_by_time ON tries (shown_at);
 
 PRAGMA user_version = 2;
+
+-- step 3
+-- The passages typed with the learner's own input method, read in the order they
+-- were typed.
+CREATE TABLE passages (
+    id INTEGER PRIMARY KEY,
+    started_at INTEGER NOT NULL,
+    passage TEXT NOT NULL,
+    shown TEXT NOT NULL,
+    typed TEXT NOT NULL,
+    pauses TEXT NOT NULL,
+    composing TEXT NOT NULL,
+    choosing TEXT NOT NULL,
+    keys TEXT NOT NULL,
+    removed INTEGER NOT NULL,
+    elapsed INTEGER NOT NULL,
+    test INTEGER NOT NULL,
+    deduction INTEGER NOT NULL
+);
+
+CREATE INDEX passages_by_time ON passages (started_at);
+
+PRAGMA user_version = 3;

@@ -36,6 +36,7 @@ struct Store::Statements
         , rollback(db)
         , insertTry(db)
         , insertUnlocked(db)
+        , insertPassage(db)
     {}
 
     bool prepare()
@@ -45,7 +46,10 @@ struct Store::Statements
         return begin.prepare(u"BEGIN IMMEDIATE"_s) && commit.prepare(u"COMMIT"_s) && rollback.prepare(u"ROLLBACK"_s) &&
                insertTry.prepare(u"INSERT INTO tries (shown_at, character, keys, gaps, right, slip, focus) "
                                  u"VALUES (?, ?, ?, ?, ?, ?, ?)"_s) &&
-               insertUnlocked.prepare(u"INSERT OR IGNORE INTO unlocked (character, at) VALUES (?, ?)"_s);
+               insertUnlocked.prepare(u"INSERT OR IGNORE INTO unlocked (character, at) VALUES (?, ?)"_s) &&
+               insertPassage.prepare(u"INSERT INTO passages (started_at, passage, shown, typed, pauses, composing, "
+                                     u"choosing, keys, removed, elapsed, test, deduction) "
+                                     u"VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s);
     }
 
     QSqlQuery begin;
@@ -53,6 +57,7 @@ struct Store::Statements
     QSqlQuery rollback;
     QSqlQuery insertTry;
     QSqlQuery insertUnlocked;
+    QSqlQuery insertPassage;
 };
 
 Store::Store() = default;
@@ -77,6 +82,11 @@ int Store::schemaVersion()
 bool Store::valid(const Try &t)
 {
     return problemOf(t) == TryProblem::None;
+}
+
+bool Store::valid(const TypedPassage &p)
+{
+    return problemOf(p) == PassageProblem::None;
 }
 
 void Store::noteFailure(const QSqlQuery &q)
@@ -306,17 +316,60 @@ bool Store::append(const Try &t, const QList<char32_t> &unlockedNow)
 
 bool Store::merge(const std::vector<Try> &tries, int *added, const std::vector<QList<char32_t>> *unlockedBy)
 {
+    return mergeAll(tries, {}, added, nullptr, unlockedBy);
+}
+
+bool Store::mergePassages(const std::vector<TypedPassage> &passages, int *added)
+{
+    return mergeAll({}, passages, nullptr, added);
+}
+
+bool Store::mergeAll(const std::vector<Try> &tries, const std::vector<TypedPassage> &passages, int *added,
+                     int *passagesAdded, const std::vector<QList<char32_t>> *unlockedBy)
+{
     if (added)
         *added = 0;
+    if (passagesAdded)
+        *passagesAdded = 0;
     m_problem = WriteProblem::None;
     if (!m_statements) {
         m_problem = m_readOnly ? WriteProblem::ReadOnly : WriteProblem::Closed;
         return false;
     }
-    if (!std::all_of(tries.begin(), tries.end(), valid)) {
-        qCWarning(lcStore) << "refused tries to merge";
+    const auto validPassage = [](const TypedPassage &p) { return valid(p); };
+    if (!std::all_of(tries.begin(), tries.end(), [](const Try &t) { return valid(t); }) ||
+        !std::all_of(passages.begin(), passages.end(), validPassage)) {
+        qCWarning(lcStore) << "refused tries or passages to merge";
+        m_problem = WriteProblem::Other;
         return false;
     }
+    Statements &s = *m_statements;
+    if (!s.begin.exec()) {
+        noteFailure(s.begin);
+        return false;
+    }
+    int triesWritten = 0;
+    int passagesWritten = 0;
+    bool done = mergeTriesIn(tries, unlockedBy, &triesWritten) && mergePassagesIn(passages, &passagesWritten);
+    if (done && !s.commit.exec()) {
+        noteFailure(s.commit);
+        done = false;
+    }
+    if (!done) {
+        s.rollback.exec();
+        return false;
+    }
+    if (added)
+        *added = triesWritten;
+    if (passagesAdded)
+        *passagesAdded = passagesWritten;
+    return true;
+}
+
+bool Store::mergeTriesIn(const std::vector<Try> &tries, const std::vector<QList<char32_t>> *unlockedBy, int *written)
+{
+    if (tries.empty())
+        return true;
     std::vector<const Try *> inOrder;
     inOrder.reserve(tries.size());
     for (const Try &t : tries)
@@ -325,28 +378,20 @@ bool Store::merge(const std::vector<Try> &tries, int *added, const std::vector<Q
                      [](const Try *a, const Try *b) { return a->shownAt < b->shownAt; });
 
     Statements &s = *m_statements;
-    if (!s.begin.exec()) {
-        noteFailure(s.begin);
-        return false;
-    }
     // Read under the write lock: a try another program commits meanwhile is then
     // either seen here or waits for this transaction.
     QSet<QPair<qint64, quint32>> present;
     QSqlQuery q(m_connection->db());
     q.setForwardOnly(true);
-    QSqlQuery *failed = nullptr;
-    if (q.exec(u"SELECT shown_at, character FROM tries"_s)) {
-        present.reserve(qsizetype(tries.size()) + 1024);
-        while (q.next())
-            present.insert({q.value(0).toLongLong(), quint32(q.value(1).toLongLong())});
-    } else {
-        failed = &q;
+    if (!q.exec(u"SELECT shown_at, character FROM tries"_s)) {
+        noteFailure(q);
+        return false;
     }
+    present.reserve(qsizetype(tries.size()) + 1024);
+    while (q.next())
+        present.insert({q.value(0).toLongLong(), quint32(q.value(1).toLongLong())});
     QSet<char32_t> unlocking;
-    int written = 0;
     for (const Try *t : inOrder) {
-        if (failed)
-            break;
         const QPair<qint64, quint32> key{t->shownAt, quint32(t->character)};
         if (present.contains(key))
             continue;
@@ -359,10 +404,10 @@ bool Store::merge(const std::vector<Try> &tries, int *added, const std::vector<Q
         s.insertTry.bindValue(5, int(t->slip));
         s.insertTry.bindValue(6, notNull(t->focus));
         if (!s.insertTry.exec()) {
-            failed = &s.insertTry;
-            break;
+            noteFailure(s.insertTry);
+            return false;
         }
-        ++written;
+        ++*written;
         // The first try of each character is the earliest: one unlocked before it
         // keeps its own time.
         QList<char32_t> unlocks;
@@ -371,25 +416,54 @@ bool Store::merge(const std::vector<Try> &tries, int *added, const std::vector<Q
         if (unlockedBy && std::size_t(t - tries.data()) < unlockedBy->size())
             unlocks += (*unlockedBy)[std::size_t(t - tries.data())];
         for (const char32_t c : std::as_const(unlocks)) {
-            if (failed || !isScalarValue(c) || unlocking.contains(c))
+            if (!isScalarValue(c) || unlocking.contains(c))
                 continue;
             unlocking.insert(c);
             s.insertUnlocked.bindValue(0, qint64(c));
             s.insertUnlocked.bindValue(1, t->shownAt);
-            if (!s.insertUnlocked.exec())
-                failed = &s.insertUnlocked;
+            if (!s.insertUnlocked.exec()) {
+                noteFailure(s.insertUnlocked);
+                return false;
+            }
         }
     }
-    if (!failed && !s.commit.exec())
-        failed = &s.commit;
-    if (!failed) {
-        if (added)
-            *added = written;
+    return true;
+}
+
+bool Store::mergePassagesIn(const std::vector<TypedPassage> &passages, int *written)
+{
+    if (passages.empty())
         return true;
+    std::vector<const TypedPassage *> inOrder;
+    inOrder.reserve(passages.size());
+    for (const TypedPassage &p : passages)
+        inOrder.push_back(&p);
+    std::stable_sort(inOrder.begin(), inOrder.end(),
+                     [](const TypedPassage *a, const TypedPassage *b) { return a->startedAt < b->startedAt; });
+
+    Statements &s = *m_statements;
+    QSet<QPair<qint64, QString>> present;
+    QSqlQuery q(m_connection->db());
+    q.setForwardOnly(true);
+    if (!q.exec(u"SELECT started_at, passage FROM passages"_s)) {
+        noteFailure(q);
+        return false;
     }
-    noteFailure(*failed);
-    s.rollback.exec();
-    return false;
+    while (q.next())
+        present.insert({q.value(0).toLongLong(), q.value(1).toString()});
+    for (const TypedPassage *p : inOrder) {
+        const QPair<qint64, QString> key{p->startedAt, p->passage};
+        if (present.contains(key))
+            continue;
+        present.insert(key);
+        bindPassage(s.insertPassage, *p);
+        if (!s.insertPassage.exec()) {
+            noteFailure(s.insertPassage);
+            return false;
+        }
+        ++*written;
+    }
+    return true;
 }
 
 std::vector<Try> Store::tries(qint64 sinceId, int limit, qint64 *lastId) const
@@ -456,6 +530,51 @@ void Store::readInTimeOrder(const std::function<void(const std::vector<Try> &)> 
     }
     if (!tries.empty())
         page(tries);
+}
+
+bool Store::appendPassage(const TypedPassage &p)
+{
+    m_problem = WriteProblem::None;
+    if (!m_statements) {
+        m_problem = m_readOnly ? WriteProblem::ReadOnly : WriteProblem::Closed;
+        return false;
+    }
+    if (!valid(p)) {
+        qCWarning(lcStore) << "refused a passage" << p.passage << "problem" << int(problemOf(p));
+        m_problem = WriteProblem::Other;
+        return false;
+    }
+    Statements &s = *m_statements;
+    if (!s.begin.exec()) {
+        noteFailure(s.begin);
+        return false;
+    }
+    bindPassage(s.insertPassage, p);
+    QSqlQuery *failed = nullptr;
+    if (!s.insertPassage.exec())
+        failed = &s.insertPassage;
+    else if (!s.commit.exec())
+        failed = &s.commit;
+    if (!failed)
+        return true;
+    noteFailure(*failed);
+    s.rollback.exec();
+    return false;
+}
+
+std::vector<TypedPassage> Store::passages() const
+{
+    std::vector<TypedPassage> out;
+    if (!m_connection)
+        return out;
+    QSqlQuery q(m_connection->db());
+    q.setForwardOnly(true);
+    if (!q.exec(u"SELECT "_s + passageColumns() + u" FROM passages ORDER BY started_at, id"_s))
+        qCWarning(lcStore) << q.lastError().text();
+    while (q.next())
+        if (auto p = readPassage(q))
+            out.push_back(std::move(*p));
+    return out;
 }
 
 qint64 Store::tryCount() const

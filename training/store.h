@@ -1,8 +1,9 @@
 #pragma once
 
-// The learner's store: every try in one SQLite file, opened, made or migrated,
-// read and written on the thread that opened it.
+// The learner's store: every try and typed passage in one SQLite file, opened, made
+// or migrated, read and written on the thread that opened it.
 
+#include "passagerecord.h"
 #include "tryrecord.h"
 
 #include <QList>
@@ -116,6 +117,21 @@ public:
                          const std::atomic<bool> *stop = nullptr) const;
     // Rows in the log, unreadable ones included.
     qint64 tryCount() const;
+
+    // Writes a typed passage in one transaction. One that problemOf() finds wrong is
+    // refused. On failure lastProblem() says why.
+    bool appendPassage(const TypedPassage &p);
+    // Adds the passages not in the store yet, all in one transaction: one with the
+    // same startedAt and passage name as one in the store is there already, and of
+    // passages alike in the list the first is taken. added, when given, receives how
+    // many were written. Nothing is written when one is not valid or a write fails.
+    bool mergePassages(const std::vector<TypedPassage> &passages, int *added = nullptr);
+    // merge() and mergePassages() in one transaction: both written, or neither.
+    bool mergeAll(const std::vector<Try> &tries, const std::vector<TypedPassage> &passages, int *added = nullptr,
+                  int *passagesAdded = nullptr, const std::vector<QList<char32_t>> *unlockedBy = nullptr);
+    // Every passage in the order they were typed (startedAt, then the store's order);
+    // rows that are not what the store writes are passed over.
+    std::vector<TypedPassage> passages() const;
     // Each unlocked character with the time it was unlocked, in that order.
     QList<QPair<char32_t, qint64>> unlocked() const;
 
@@ -128,6 +144,7 @@ public:
     // What a stored try must be: one problemOf() finds nothing wrong with, so that
     // every try kept can be exported and read back.
     static bool valid(const Try &t);
+    static bool valid(const TypedPassage &p);
 
 private:
     struct Statements;
@@ -135,6 +152,10 @@ private:
     bool openFile(const QString &path, OpenResult &result);
     bool openReadOnly(const QString &path, OpenResult &result);
     void noteFailure(const QSqlQuery &q);
+    // The tries, and the passages, not in the store yet, written within a transaction
+    // begun; a failure is noted.
+    bool mergeTriesIn(const std::vector<Try> &tries, const std::vector<QList<char32_t>> *unlockedBy, int *written);
+    bool mergePassagesIn(const std::vector<TypedPassage> &passages, int *written);
 
     std::unique_ptr<StoreConnection> m_connection;
     bool m_readOnly = false;

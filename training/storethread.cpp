@@ -32,26 +32,32 @@ QMutex &sideFileLock()
     return lock;
 }
 
-// Adds the tries to the side file (made where there is none), under sideFileLock().
-bool addToSideFile(const QString &file, std::vector<Try> tries, std::vector<QList<char32_t>> unlocked)
+// Adds the tries and passages to the side file (made where there is none), under
+// sideFileLock().
+bool addToSideFile(const QString &file, std::vector<Try> tries, std::vector<QList<char32_t>> unlocked,
+                   std::vector<TypedPassage> passages)
 {
     QMutexLocker locked(&sideFileLock());
     if (QFileInfo::exists(file)) {
         QFile old(file);
         std::vector<Try> before;
         std::vector<QList<char32_t>> beforeUnlocked;
-        if (!old.open(QIODevice::ReadOnly) || !parseUnsaved(old.readAll(), &before, &beforeUnlocked).ok) {
+        std::vector<TypedPassage> beforePassages;
+        if (!old.open(QIODevice::ReadOnly) ||
+            !parseUnsaved(old.readAll(), &before, &beforeUnlocked, &beforePassages).ok) {
             qCWarning(lcStore) << file << "cannot be read: it is left as it is, and the tries go beside it";
             return addToSideFile(file + u'.' + QDateTime::currentDateTime().toString(u"yyyyMMdd-HHmmss-zzz"_s),
-                                 std::move(tries), std::move(unlocked));
+                                 std::move(tries), std::move(unlocked), std::move(passages));
         }
         before.insert(before.end(), tries.begin(), tries.end());
         beforeUnlocked.insert(beforeUnlocked.end(), unlocked.begin(), unlocked.end());
+        beforePassages.insert(beforePassages.end(), passages.begin(), passages.end());
         tries = std::move(before);
         unlocked = std::move(beforeUnlocked);
+        passages = std::move(beforePassages);
     }
     QByteArray bytes;
-    if (!writeUnsaved(tries, unlocked, &bytes).ok)
+    if (!writeUnsaved(tries, unlocked, &bytes, passages).ok)
         return false;
     QSaveFile out(file);
     if (out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit())
@@ -156,13 +162,15 @@ void StoreThread::mergeSideFile(OpenResult &result)
     QFile file(taken);
     std::vector<Try> tries;
     std::vector<QList<char32_t>> unlocked;
+    std::vector<TypedPassage> passages;
     const bool read = file.open(QIODevice::ReadOnly);
-    const ExchangeResult parsed = parseUnsaved(read ? file.readAll() : QByteArray(), &tries, &unlocked);
+    const ExchangeResult parsed = parseUnsaved(read ? file.readAll() : QByteArray(), &tries, &unlocked, &passages);
     file.close();
     int added = 0;
-    if (parsed.ok && m_store->merge(tries, &added, &unlocked)) {
+    int passagesAdded = 0;
+    if (parsed.ok && m_store->mergeAll(tries, passages, &added, &passagesAdded, &unlocked)) {
         QFile::remove(taken);
-        result.recovered = added;
+        result.recovered = added + passagesAdded;
         return;
     }
     if (!parsed.ok) {
@@ -173,7 +181,7 @@ void StoreThread::mergeSideFile(OpenResult &result)
         return;
     }
     // The store would not take them now: back to the side file, for the next start.
-    if (addToSideFile(side, tries, unlocked))
+    if (addToSideFile(side, tries, unlocked, passages))
         QFile::remove(taken);
 }
 
@@ -203,6 +211,23 @@ void StoreThread::append(const Try &t, const QList<char32_t> &unlockedNow)
         Qt::QueuedConnection);
 }
 
+void StoreThread::appendPassage(const TypedPassage &p)
+{
+    QMetaObject::invokeMethod(
+        m_worker,
+        [this, p] {
+            {
+                QMutexLocker locked(&m_lock);
+                m_waiting.push_back({++m_appended, p, {}});
+            }
+            if (m_retryPlanned)
+                publish(m_state.problem);
+            else
+                drain();
+        },
+        Qt::QueuedConnection);
+}
+
 void StoreThread::drain()
 {
     WriteProblem problem = WriteProblem::None;
@@ -218,13 +243,16 @@ void StoreThread::drain()
             problem = m_store && m_store->isReadOnly() ? WriteProblem::ReadOnly : WriteProblem::Closed;
             break;
         }
-        const bool written = m_store->append(next.t, next.unlocked);
-        if (!written && Store::valid(next.t)) {
+        const Try *t = std::get_if<Try>(&next.record);
+        const TypedPassage *p = std::get_if<TypedPassage>(&next.record);
+        const bool written = t ? m_store->append(*t, next.unlocked) : m_store->appendPassage(*p);
+        if (!written && (t ? Store::valid(*t) : Store::valid(*p))) {
             problem = m_store->lastProblem();
             break;
         }
         if (!written)
-            qCWarning(lcStore) << "a try the log cannot hold is left out, problem" << int(problemOf(next.t));
+            qCWarning(lcStore) << "left out a record the store cannot hold, problem"
+                               << (t ? int(problemOf(*t)) : int(problemOf(*p)));
         QMutexLocker locked(&m_lock);
         // The closing may have taken it to the side file meanwhile.
         if (!m_waiting.empty() && m_waiting.front().number == next.number)
@@ -275,20 +303,26 @@ void StoreThread::keepWaiting()
 {
     std::vector<Try> tries;
     std::vector<QList<char32_t>> unlocked;
+    std::vector<TypedPassage> passages;
     QString file;
     {
         QMutexLocker locked(&m_lock);
         file = m_sideFile;
         for (const Waiting &w : m_waiting) {
-            tries.push_back(w.t);
-            unlocked.push_back(w.unlocked);
+            if (const Try *t = std::get_if<Try>(&w.record)) {
+                tries.push_back(*t);
+                unlocked.push_back(w.unlocked);
+            } else {
+                passages.push_back(std::get<TypedPassage>(w.record));
+            }
         }
         m_waiting.clear();
     }
-    if (tries.empty())
+    if (tries.empty() && passages.empty())
         return;
-    if (file.isEmpty() || !addToSideFile(file, tries, unlocked))
-        qCCritical(lcStore) << tries.size() << "tries could be written neither to the store nor to" << file;
+    if (file.isEmpty() || !addToSideFile(file, tries, unlocked, passages))
+        qCCritical(lcStore) << tries.size() << "tries and" << passages.size()
+                            << "passages could be written neither to the store nor to" << file;
 }
 
 void StoreThread::setRetryInterval(int ms)
@@ -340,9 +374,12 @@ void StoreThread::load(int lastCount)
             // Tries not written yet are the learner's all the same, and the latest.
             QMutexLocker locked(&m_lock);
             for (const Waiting &w : m_waiting) {
-                last.push_back(w.t);
+                const Try *t = std::get_if<Try>(&w.record);
+                if (!t)
+                    continue;
+                last.push_back(*t);
                 for (const char32_t c : w.unlocked)
-                    unlocked.append({c, w.t.shownAt});
+                    unlocked.append({c, t->shownAt});
             }
             locked.unlock();
             QMetaObject::invokeMethod(
@@ -364,11 +401,33 @@ void StoreThread::readLog(std::function<void(const std::vector<Try> &)> page, st
             {
                 QMutexLocker locked(&m_lock);
                 for (const Waiting &w : m_waiting)
-                    waiting.push_back(w.t);
+                    if (const Try *t = std::get_if<Try>(&w.record))
+                        waiting.push_back(*t);
             }
             if (!waiting.empty())
                 page(waiting);
             QMetaObject::invokeMethod(this, done, Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
+}
+
+void StoreThread::readPassages(std::function<void(const std::vector<TypedPassage> &)> done)
+{
+    QMetaObject::invokeMethod(
+        m_worker,
+        [this, done = std::move(done)] {
+            std::vector<TypedPassage> passages;
+            if (m_store && m_store->isOpen())
+                passages = m_store->passages();
+            // Those not written yet are the learner's all the same, and the latest.
+            {
+                QMutexLocker locked(&m_lock);
+                for (const Waiting &w : m_waiting)
+                    if (const TypedPassage *p = std::get_if<TypedPassage>(&w.record))
+                        passages.push_back(*p);
+            }
+            QMetaObject::invokeMethod(
+                this, [done, passages = std::move(passages)] { done(passages); }, Qt::QueuedConnection);
         },
         Qt::QueuedConnection);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-// The window's way to the store: the store on a thread of its own, and the tries it
-// could not take yet, kept until it can.
+// The window's way to the store: the store on a thread of its own, and the tries and
+// passages it could not take yet, kept until it can.
 
 #include "exchange.h"
 #include "store.h"
@@ -19,6 +19,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <variant>
 #include <vector>
 
 namespace tutor::training {
@@ -26,10 +27,10 @@ namespace tutor::training {
 // How saving goes, as the window tells the learner.
 struct SaveState
 {
-    // Tries kept in memory that are not in the store yet: written as soon as the
-    // store takes them, else to the side file when the program closes.
+    // Tries and typed passages kept in memory that are not in the store yet: written
+    // as soon as the store takes them, else to the side file when the program closes.
     int waiting = 0;
-    // Why the last write failed; None once every try is written.
+    // Why the last write failed; None once every one is written.
     WriteProblem problem = WriteProblem::None;
 };
 
@@ -37,11 +38,12 @@ struct SaveState
 // saving a try never holds up a keystroke. Calls are queued to that thread in order;
 // results come back as signals on the thread that made the StoreThread.
 //
-// No try is dropped: one the store cannot take (a full disk, a file that may not be
-// written, another program holding the write lock) waits in memory, in order, and is
-// tried again every few seconds; saveStateChanged() says so. When the StoreThread
-// goes, it gives the store about a second, then writes what still waits to the side
-// file beside the store (sideFile()), which the next open() adds to the store.
+// No try or passage is dropped: one the store cannot take (a full disk, a file that
+// may not be written, another program holding the write lock) waits in memory, in
+// order, and is tried again every few seconds; saveStateChanged() says so. When the
+// StoreThread goes, it gives the store about a second, then writes what still waits
+// to the side file beside the store (sideFile()), which the next open() adds to the
+// store.
 class StoreThread final : public QObject
 {
     Q_OBJECT
@@ -53,11 +55,11 @@ public:
     // file, then closes the store.
     ~StoreThread() override;
 
-    // The file beside a store that holds the tries not yet written to it (see
-    // parseUnsaved() in exchange.h).
+    // The file beside a store that holds the tries and passages not yet written to
+    // it (see parseUnsaved() in exchange.h).
     static QString sideFile(const QString &storePath);
 
-    // Opens the store, then adds to it the tries of its side file, if any.
+    // Opens the store, then adds to it the tries and passages of its side file, if any.
     void open(const QString &path);
     // Blocks until the last open() is done: for tests and the command line.
     OpenResult waitOpened();
@@ -65,6 +67,8 @@ public:
     // Each try is committed in its own transaction on the store's thread, with the
     // characters it unlocked.
     void append(const Try &t, const QList<char32_t> &unlockedNow = {});
+    // A typed passage, in its own transaction, in turn with the tries.
+    void appendPassage(const TypedPassage &p);
     void setSetting(const QString &key, const QVariant &value);
     // The last lastCount tries (all when negative) in the order they were made, the
     // unlocked characters and the settings, by loaded().
@@ -76,6 +80,9 @@ public:
     // touches belongs to the store's thread until `done`. Tries appended after this
     // call are not in it.
     void readLog(std::function<void(const std::vector<Try> &)> page, std::function<void()> done);
+    // Every typed passage, in the order they were typed, then those still waiting, to
+    // `done` on this object's thread. Passages appended after this call are not in it.
+    void readPassages(std::function<void(const std::vector<TypedPassage> &)> done);
     // The whole log into a CSV file, or the tries of one added to the store (see
     // exchange.h), by exchanged().
     void exportTo(const QString &path);
@@ -100,7 +107,8 @@ private:
     struct Waiting
     {
         quint64 number = 0;
-        Try t;
+        // A try, with the characters it unlocked, or a typed passage.
+        std::variant<Try, TypedPassage> record;
         QList<char32_t> unlocked;
     };
     // On m_thread.

@@ -1,5 +1,7 @@
 #include "tryrecord.h"
 
+#include "recordrules.h"
+
 #include <algorithm>
 #include <array>
 
@@ -7,36 +9,12 @@ namespace tutor::training {
 
 namespace {
 
-constexpr qint64 kMsPerDay = 86'400'000;
 constexpr int kLastSlip = int(Slip::Other);
 
-// Days since 1970-01-01 of a date of the proleptic Gregorian calendar (Howard
-// Hinnant's algorithm).
-constexpr qint64 daysFromCivil(int y, int m, int d)
-{
-    y -= m <= 2;
-    const int era = (y >= 0 ? y : y - 399) / 400;
-    const int yoe = y - era * 400;
-    const int doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
-    const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return qint64(era) * 146097 + doe - 719468;
-}
-
-// The times a log can hold: four-digit years.
-constexpr qint64 kEarliest = daysFromCivil(0, 1, 1) * kMsPerDay;
-constexpr qint64 kLatest = daysFromCivil(10000, 1, 1) * kMsPerDay - 1;
-
-bool isScalarValue(char32_t c)
-{
-    return c > 0 && c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF);
-}
-
-bool isKey(QChar k)
-{
-    return k >= u'A' && k <= u'Z';
-}
-
 } // namespace
+
+using records::isKey;
+using records::isScalarValue;
 
 bool validFocus(const QString &focus)
 {
@@ -56,7 +34,7 @@ bool validFocus(const QString &focus)
 
 TryProblem problemOf(const Try &t)
 {
-    if (t.shownAt < kEarliest || t.shownAt > kLatest)
+    if (!records::inRange(t.shownAt))
         return TryProblem::TimeOutOfRange;
     if (!isScalarValue(t.character))
         return TryProblem::NotACharacter;

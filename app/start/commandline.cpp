@@ -53,7 +53,7 @@ int runCommand(int argc, char *argv[])
     const bool import = command == u"--import";
     using namespace tutor::training;
     const QString path = Store::defaultPath();
-    const auto sayImported = [&file](int added, int tries) { say(stdout, words::commandImported(file, added, tries)); };
+    const auto sayImported = [&file](const ExchangeResult &r) { say(stdout, words::commandImported(file, r)); };
     // One moment for the check below and the import, which refuses a try more than a
     // day after it: both judge the file alike.
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
@@ -67,8 +67,8 @@ int runCommand(int argc, char *argv[])
             return 1;
         }
         // Nor does a file of the column names alone, which has nothing to add.
-        if (tries.empty() && !QFileInfo::exists(path)) {
-            sayImported(0, 0);
+        if (checked.tries == 0 && checked.passages == 0 && !QFileInfo::exists(path)) {
+            sayImported(checked);
             return 0;
         }
     }
@@ -89,9 +89,9 @@ int runCommand(int argc, char *argv[])
         return 1;
     }
     if (import)
-        sayImported(r.added, r.tries);
+        sayImported(r);
     else
-        say(stdout, words::commandExported(file, r.tries));
+        say(stdout, words::commandExported(file, r));
     return 0;
 }
 

@@ -94,6 +94,24 @@ QString tryProblem(TryProblem p)
     return {};
 }
 
+QString passageProblem(PassageProblem p)
+{
+    switch (p) {
+    case PassageProblem::None: break;
+    case PassageProblem::TimeOutOfRange: return u"started_at 欄的時間超出 0000 至 9999 年"_s;
+    case PassageProblem::NameNotValid: return u"passage 欄應是 1 至 16 個 A 至 Z、a 至 z、0 至 9 或 - 字元"_s;
+    case PassageProblem::NothingShown: return u"shown 欄是空的"_s;
+    case PassageProblem::ShownNotText: return u"shown 欄有控制字元（例如換行）或無效的字"_s;
+    case PassageProblem::NothingTyped: return u"typed 欄是空的"_s;
+    case PassageProblem::NotACharacter: return u"typed 欄有控制字元（例如換行）或無效的字"_s;
+    case PassageProblem::TimeNegative: return u"pauses、composing、choosing、removed 和 elapsed 欄不可以是負數"_s;
+    case PassageProblem::KeyNotAToZ: return u"keys 欄每個字的按鍵只可以是 A 至 Z，沒有按鍵的寫 -"_s;
+    case PassageProblem::TestNotValid:
+        return u"test 或 deduction 欄無效：deduction 是 0 至 9，練習（test 是 0）的 deduction 是 0"_s;
+    }
+    return {};
+}
+
 QString csvFault(const CsvFault &f)
 {
     using Kind = CsvFault::Kind;
@@ -120,7 +138,15 @@ QString csvFault(const CsvFault &f)
     case Kind::Try: return tryProblem(f.problem);
     case Kind::FromTheFuture: return u"shown_at 欄的時間比這部電腦的時鐘遲超過一日"_s;
     case Kind::UnlockedNotCharacters: return u"unlocked 欄應是一串字"_s;
+    case Kind::PassageColumnNames: return u"欄目名稱不符，空行之後應是 "_s + f.columns;
+    case Kind::StartedAtNotValid: return u"started_at 欄的時間無效，應如 2026-12-13T19:03:05.123Z"_s;
+    case Kind::NumberNotValid: return u"%1 欄的數字無效"_s.arg(f.column);
+    case Kind::NotOnePerCharacter: return u"%1 欄的數目與 typed 欄的字數不符"_s.arg(f.column);
+    case Kind::Passage: return passageProblem(f.passageProblem);
+    case Kind::PassageFromTheFuture: return u"started_at 欄的時間比這部電腦的時鐘遲超過一日"_s;
     case Kind::TryNotWritable: return u"第 %1 個練習無法寫成 CSV：%2"_s.arg(f.place).arg(tryProblem(f.problem));
+    case Kind::PassageNotWritable:
+        return u"第 %1 篇文章無法寫成 CSV：%2"_s.arg(f.place).arg(passageProblem(f.passageProblem));
     case Kind::ImportStoreReadOnly: return u"練習紀錄檔只供閱讀，沒有匯入"_s;
     case Kind::ImportStoreClosed: return u"練習紀錄檔未開啟，沒有匯入"_s;
     case Kind::ImportNotWritten: return u"未能寫入練習紀錄，紀錄沒有改動"_s;
@@ -165,10 +191,12 @@ const char *commandUsage()
            "Started without an option, it opens its window. With one of the options below,\n"
            "given as its first argument, it opens no window and needs no display.\n"
            "\n"
-           "  --export FILE  Writes every try in the learner's store to FILE as CSV.\n"
-           "  --import FILE  Adds the tries of FILE, a CSV file written by --export, to the\n"
-           "                 learner's store, leaving out those already there. A file that\n"
-           "                 cannot be read or has anything wrong in it changes nothing.\n"
+           "  --export FILE  Writes every try and typed passage in the learner's store to\n"
+           "                 FILE as CSV.\n"
+           "  --import FILE  Adds the tries and passages of FILE, a CSV file written by\n"
+           "                 --export, to the learner's store, leaving out those already\n"
+           "                 there. A file that cannot be read or has anything wrong in it\n"
+           "                 changes nothing.\n"
            "  --help, -h     Shows this text.\n";
 }
 
@@ -177,14 +205,19 @@ QString commandWantsFile(const QString &option)
     return u"%1 takes the name of one CSV file"_s.arg(option);
 }
 
-QString commandImported(const QString &file, int added, int tries)
+QString commandImported(const QString &file, const ExchangeResult &r)
 {
-    return u"已從 %1 匯入 %2 個練習（檔案中共 %3 個）"_s.arg(file).arg(added).arg(tries);
+    QString out = u"已從 %1 匯入 %2 個練習（檔案中共 %3 個）"_s.arg(file).arg(r.added).arg(r.tries);
+    if (r.passages > 0)
+        out += u"、%1 篇文章（檔案中共 %2 篇）"_s.arg(r.passagesAdded).arg(r.passages);
+    return out;
 }
 
-QString commandExported(const QString &file, int tries)
+QString commandExported(const QString &file, const ExchangeResult &r)
 {
-    return u"已把 %1 個練習匯出到 %2"_s.arg(tries).arg(file);
+    if (r.passages > 0)
+        return u"已把 %1 個練習和 %2 篇文章匯出到 %3"_s.arg(r.tries).arg(r.passages).arg(file);
+    return u"已把 %1 個練習匯出到 %2"_s.arg(r.tries).arg(file);
 }
 
 QString seconds(int ms)
@@ -316,8 +349,17 @@ QString exchanged(const ExchangeResult &r, bool import)
 {
     if (!r.ok)
         return exchangeMessage(r);
-    if (import)
-        return u"已匯入 %1 次練習（另有 %2 次本已在紀錄中）。"_s.arg(r.added).arg(r.tries - r.added);
+    if (import) {
+        QString out = u"已匯入 %1 次練習（另有 %2 次本已在紀錄中）。"_s.arg(r.added).arg(r.tries - r.added);
+        if (r.passages > 0)
+            out += u"已匯入 %1 篇文章（另有 %2 篇本已在紀錄中）。"_s.arg(r.passagesAdded)
+                       .arg(r.passages - r.passagesAdded);
+        return out;
+    }
+    if (r.passages > 0)
+        return u"已匯出 %1 次練習和 %2 篇文章到 %3。"_s.arg(r.tries)
+            .arg(r.passages)
+            .arg(QDir::toNativeSeparators(r.file));
     return u"已匯出 %1 次練習到 %2。"_s.arg(r.tries).arg(QDir::toNativeSeparators(r.file));
 }
 

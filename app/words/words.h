@@ -28,6 +28,8 @@ QString storeCondition(const training::OpenResult &r);
 
 // Why a try cannot be in the log; empty for none.
 QString tryProblem(training::TryProblem p);
+// Why a typed passage cannot be in the store; empty for none.
+QString passageProblem(training::PassageProblem p);
 // What is wrong with a CSV file, or with its way to or from the store; empty for none.
 QString csvFault(const training::CsvFault &f);
 // "FILE:LINE: what", or "FILE: what" when no line is named; empty when it went well.
@@ -78,7 +80,7 @@ QString exchanged(const training::ExchangeResult &r, bool import);
 // or an export did.
 const char *commandUsage();
 QString commandWantsFile(const QString &option);
-QString commandImported(const QString &file, int added, int tries);
-QString commandExported(const QString &file, int tries);
+QString commandImported(const QString &file, const training::ExchangeResult &r);
+QString commandExported(const QString &file, const training::ExchangeResult &r);
 
 } // namespace tutor::words
