@@ -78,6 +78,8 @@ void TypingTest::marks_data()
                                       << u"rrrrr"_s << 0 << 0;
     QTest::newRow("a phrase with a wrong one") << u"我們在香港"_s << QStringList{u"我門"_s, u"在香"_s}
                                                << u"rwrr."_s << 0 << 0;
+    QTest::newRow("punctuation for punctuation")
+        << u"在泥土下，土上蟲下。"_s << QStringList{u"在混土下。土上蟲下啥"_s} << u"rwrrwrrrrw"_s << 0 << 0;
     QTest::newRow("corrected") << u"天地人"_s << QStringList{u"天"_s, u"他"_s, u"<"_s, u"地"_s} << u"rr."_s << 0 << 0;
     QTest::newRow("all taken back") << u"天地"_s << QStringList{u"天"_s, u"<"_s} << u".."_s << 0 << 0;
     QTest::newRow("Backspace with nothing typed") << u"天地"_s << QStringList{u"<"_s, u"天"_s} << u"r."_s << 0 << 0;

@@ -54,6 +54,25 @@ const std::vector<Passage> &builtInPassages()
     return all;
 }
 
+bool inSet(PassageSet set, Passage::Kind kind)
+{
+    using K = Passage::Kind;
+    switch (set) {
+    case PassageSet::All: return kind != K::Example && kind != K::Lesson;
+    case PassageSet::Notices: return kind == K::Notice;
+    case PassageSet::Letters: return kind == K::Letter;
+    case PassageSet::Reports: return kind == K::Report;
+    case PassageSet::School: return kind == K::School;
+    case PassageSet::Sentences: return kind == K::Example || kind == K::Lesson;
+    }
+    return false;
+}
+
+int leastLength(PassageSet set)
+{
+    return set == PassageSet::Sentences ? 1 : 50;
+}
+
 const Passage *findPassage(const QString &name)
 {
     const std::vector<Passage> &all = builtInPassages();

@@ -30,6 +30,14 @@ struct Passage
 const std::vector<Passage> &builtInPassages();
 const Passage *findPassage(const QString &name);
 
+// What passages are picked from: every passage written to be typed, one kind of
+// them, or the worked examples' and the lessons' sentences.
+enum class PassageSet { All, Notices, Letters, Reports, School, Sentences };
+inline constexpr int kPassageSets = 6;
+bool inSet(PassageSet set, Passage::Kind kind);
+// The shortest passage of a set that is offered: the sentences are short.
+int leastLength(PassageSet set);
+
 // The timed test needs a passage long enough for its highest mark and more.
 inline constexpr int kTestLength = 200;
 

@@ -5,6 +5,7 @@
 // typed instead, the calendar and its goal, what is learnt, due and new, and the
 // reviews ahead. The pictures are drawn from them (app/training/).
 
+#include "passagerecord.h"
 #include "progress.h"
 
 #include <QChar>
@@ -54,6 +55,20 @@ struct ProgressFigures
     int due = 0;
     int fresh = 0;             // unlocked, never tried
     std::vector<int> forecast; // due today, tomorrow and on
+
+    // Passages typed: each day of the last weeks, from the first day with a passage
+    // among them to today. Characters a minute: the best timed test (net after its
+    // deductions, over its five minutes) and the median of the passages' net speed
+    // (right characters a minute); -1 where there is none.
+    struct TypingDay
+    {
+        qint64 day = 0;
+        double test = -1;
+        double passage = -1;
+        int tests = 0;
+        int passages = 0;
+    };
+    std::vector<TypingDay> typing;
 };
 
 // The weeks shown by the speed's picture and by the calendar.
@@ -61,7 +76,16 @@ inline constexpr int kSpeedWeeks = 12;
 inline constexpr int kCalendarWeeks = 26;
 inline constexpr int kForecastDays = 14;
 
-// `unlocked`: the characters the learner has unlocked.
-ProgressFigures progressFigures(const training::Progress &progress, qint64 now, int unlocked, int goal);
+// `unlocked`: the characters the learner has unlocked; `passages`: those typed.
+ProgressFigures progressFigures(const training::Progress &progress, qint64 now, int unlocked, int goal,
+                                const std::vector<TypedPassage> &passages = {});
+
+// A timed test counts where it ran its whole time or reached the passage's end; one
+// left sooner does not.
+bool testCounts(const TypedPassage &p);
+// Of a timed test that counts, its characters a minute after the deductions.
+double testPerMinute(const TypedPassage &p);
+// Of a passage, the right characters a minute.
+double passagePerMinute(const TypedPassage &p);
 
 } // namespace tutor::training

@@ -110,6 +110,8 @@ void Session::forget()
     m_whileReading.clear();
     m_figures.reset();
     m_learningOf = {-1, 0, 0};
+    m_passages.clear();
+    m_timesTyped.clear();
 }
 
 void Session::begin()
@@ -172,15 +174,37 @@ Learning Session::learning() const
     return m_learning;
 }
 
+void Session::setPassages(const std::vector<TypedPassage> &passages)
+{
+    m_passages.clear();
+    m_timesTyped.clear();
+    addPassages(passages);
+}
+
+void Session::addPassages(const std::vector<TypedPassage> &passages)
+{
+    for (const TypedPassage &p : passages) {
+        m_passages.push_back(p);
+        ++m_timesTyped[p.passage];
+    }
+}
+
+int Session::timesTyped(const QString &passage) const
+{
+    const auto it = m_timesTyped.find(passage);
+    return it == m_timesTyped.end() ? 0 : it->second;
+}
+
 std::shared_ptr<const ProgressFigures> Session::figures() const
 {
     if (!m_logRead)
         return nullptr;
     const qint64 now = m_clock.now();
     const int unlocked = int(trainer().unlocked().size());
-    const auto of = std::make_tuple(m_progress->tries(), dayOf(now), qsizetype(unlocked), m_goal);
+    const auto of = std::make_tuple(m_progress->tries(), dayOf(now), qsizetype(unlocked), m_goal, m_passages.size());
     if (!m_figures || of != m_figuresOf) {
-        m_figures = std::make_shared<const ProgressFigures>(progressFigures(*m_progress, now, unlocked, m_goal));
+        m_figures = std::make_shared<const ProgressFigures>(
+            progressFigures(*m_progress, now, unlocked, m_goal, m_passages));
         m_figuresOf = of;
     }
     return m_figures;

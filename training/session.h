@@ -23,6 +23,7 @@
 #include <optional>
 #include <random>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 namespace tutor::training {
@@ -129,6 +130,14 @@ public:
     Learning learning() const;
     int dueToday() const { return learning().due; }
 
+    // Passages typed: those the store kept, handed over once read, and each typed
+    // since. The progress's typing page is drawn from them, and the passage to type
+    // next is the one typed fewest times.
+    void setPassages(const std::vector<TypedPassage> &passages);
+    void addPassages(const std::vector<TypedPassage> &passages);
+    const std::vector<TypedPassage> &passages() const { return m_passages; }
+    int timesTyped(const QString &passage) const;
+
     // The progress pages' figures, now; worked out again only when a try, the day,
     // the characters unlocked or the goal changed. Null before the log is read.
     std::shared_ptr<const ProgressFigures> figures() const;
@@ -153,8 +162,11 @@ private:
 
     mutable Learning m_learning;
     mutable std::tuple<qint64, qint64, qsizetype> m_learningOf{-1, 0, 0}; // tries, day, unlocked
+    std::vector<TypedPassage> m_passages;
+    std::unordered_map<QString, int> m_timesTyped;
     mutable std::shared_ptr<const ProgressFigures> m_figures;
-    mutable std::tuple<qint64, qint64, qsizetype, int> m_figuresOf{-1, 0, 0, 0}; // tries, day, unlocked, goal
+    // tries, day, unlocked, goal, passages
+    mutable std::tuple<qint64, qint64, qsizetype, int, std::size_t> m_figuresOf{-1, 0, 0, 0, 0};
 };
 
 } // namespace tutor::training

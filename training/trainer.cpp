@@ -194,6 +194,13 @@ std::vector<char32_t> Trainer::due() const
     return out;
 }
 
+void Trainer::bringBack(const std::vector<char32_t> &characters)
+{
+    for (const char32_t c : characters)
+        if (m_deck.find(c) && std::find(m_broughtBack.begin(), m_broughtBack.end(), c) == m_broughtBack.end())
+            m_broughtBack.push_back(c);
+}
+
 void Trainer::showNext()
 {
     unlockWhereReady();
@@ -208,7 +215,17 @@ void Trainer::showNext()
         return std::find(m_lastShown.end() - std::ptrdiff_t(std::min(avoid, m_lastShown.size())), m_lastShown.end(),
                          c) != m_lastShown.end();
     };
+    while (!m_current && !m_broughtBack.empty()) {
+        const Card *card = m_deck.find(m_broughtBack.front());
+        m_broughtBack.pop_front();
+        if (card && m_focus.covers(*card) && !recent(card->character)) {
+            unlock(card->character);
+            m_current = card;
+        }
+    }
     for (const char32_t c : due()) {
+        if (m_current)
+            break;
         if (!recent(c)) {
             m_current = m_deck.find(c);
             break;

@@ -81,8 +81,13 @@ public:
     // The characters of the focus due today, the most forgotten first.
     std::vector<char32_t> due() const;
 
-    // Picks the next character (a due one where there is one not shown just now) and
-    // notes when it appears.
+    // Characters a passage typed found wrong or slow: each comes next, once, where
+    // the focus covers it (unlocked with it where it was not yet), before those due.
+    void bringBack(const std::vector<char32_t> &characters);
+    const std::deque<char32_t> &broughtBack() const { return m_broughtBack; }
+
+    // Picks the next character (one brought back, else a due one where there is one
+    // not shown just now) and notes when it appears.
     void showNext();
     const Card *current() const { return m_current; }
     // The keys typed at the current character so far.
@@ -147,6 +152,7 @@ private:
     QList<int> m_gaps;
     Judgement m_judgement;
     bool m_wrong = false;
+    std::deque<char32_t> m_broughtBack;
     qsizetype m_wrongAt = 0; // where in the keys the first wrong one stands
 
     std::vector<Try> m_session;

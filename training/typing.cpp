@@ -353,4 +353,27 @@ TypedPassage PassageTyping::record() const
     return p;
 }
 
+std::vector<char32_t> charactersToTrain(const PassageTyping &typing)
+{
+    std::vector<char32_t> out;
+    const auto add = [&out](char32_t c) {
+        if (std::find(out.begin(), out.end(), c) == out.end())
+            out.push_back(c);
+    };
+    const TypingFigures f = typing.figures();
+    for (const auto &[c, count] : f.mostMissed)
+        add(c);
+    std::vector<int> times;
+    for (const TypedCharacter &t : typing.typed())
+        times.push_back(t.total());
+    if (times.empty())
+        return out;
+    std::nth_element(times.begin(), times.begin() + std::ptrdiff_t(times.size() / 2), times.end());
+    const int slow = std::max(2000, 2 * times[times.size() / 2]);
+    for (const auto &[c, ms] : f.slowest)
+        if (ms > slow)
+            add(c);
+    return out;
+}
+
 } // namespace tutor::training

@@ -173,4 +173,10 @@ private:
     Comparison m_comparison;
 };
 
+// The characters of a passage typed that the code training should bring back: those
+// wrong or missed (corrected ones too), then those typed right but slow (over twice
+// the passage's median time for a character and over two seconds), each once, in
+// the passage's order.
+std::vector<char32_t> charactersToTrain(const PassageTyping &typing);
+
 } // namespace tutor::training

@@ -4,10 +4,12 @@
 // page that is a whole Chinese sentence). Every character of every passage must
 // have a code the input methods take (the Cangjie 5 table of rime-data-quick5) or
 // be punctuation typed with a key of its own; the grade and length the passages
-// file gives each passage must be its text's own (Unihan's kGradeLevel). Any
+// file gives each passage must be its text's own (Unihan's kGradeLevel; a
+// character without one takes the lowest of its variants', since the grades give
+// some characters in another form: 户 and 温 where Hong Kong writes 戶 and 溫). Any
 // fault stops the build, named by file and line. The same input gives the same bytes.
 //
-//   passagetable UNIHAN_FIELDS QUICK5_DICT PASSAGES PAGES_DIR OUT.cpp
+//   passagetable UNIHAN_FIELDS UNIHAN_VARIANTS QUICK5_DICT PASSAGES PAGES_DIR OUT.cpp
 
 #include <QCoreApplication>
 #include <QDir>
@@ -48,7 +50,7 @@ QByteArray readAll(const QString &path)
 }
 
 // Full-width punctuation an input method types from a key of its own.
-const QString kPunctuation = u"，。、；：？！「」『』（）《》—…·"_s;
+const QString kPunctuation = u"，。、；：？！「」『』（）《》—…"_s;
 
 struct Facts
 {
@@ -66,6 +68,26 @@ void readUnihan(const QString &path, Facts &facts)
     }
     if (facts.grade.empty())
         fail(path + u": no kGradeLevel"_s);
+}
+
+void readVariants(const QString &path, Facts &facts)
+{
+    std::map<char32_t, int> borrowed;
+    for (const QByteArray &line : readAll(path).split('\n')) {
+        const QList<QByteArray> f = line.split('\t');
+        if (f.size() != 3 || !f[0].startsWith("U+"))
+            continue;
+        const char32_t c = char32_t(f[0].mid(2).toUInt(nullptr, 16));
+        if (facts.grade.contains(c))
+            continue;
+        for (const QByteArray &v : f[2].split(' ')) {
+            // U+6237, or U+6E29<kMatthews
+            const auto g = facts.grade.find(char32_t(v.mid(2, v.indexOf('<') < 0 ? -1 : v.indexOf('<') - 2).toUInt(nullptr, 16)));
+            if (g != facts.grade.end() && (!borrowed.contains(c) || g->second < borrowed[c]))
+                borrowed[c] = g->second;
+        }
+    }
+    facts.grade.insert(borrowed.begin(), borrowed.end());
 }
 
 void readQuick5(const QString &path, Facts &facts)
@@ -218,7 +240,7 @@ std::vector<Passage> readPages(const QString &dir, const Facts &facts)
                 if (line.startsWith(u"spell "))
                     text += quoted(line);
             if (!text.isEmpty())
-                out.push_back({page, u"example"_s, page, text, 0, path});
+                out.push_back({page, u"example"_s, u"字例"_s, text, 0, path});
             continue;
         }
         int count = 0;
@@ -229,7 +251,7 @@ std::vector<Passage> readPages(const QString &dir, const Facts &facts)
             for (int j = i + 1; j < lines.size() && lines[j].startsWith(u"then "); ++j)
                 text += quoted(lines[j]);
             if (isChineseSentence(text))
-                out.push_back({u"%1-%2"_s.arg(page).arg(++count), u"lesson"_s, page, text, 0,
+                out.push_back({u"%1-%2"_s.arg(page).arg(++count), u"lesson"_s, u"課文的話"_s, text, 0,
                                u"%1:%2"_s.arg(path).arg(i + 1)});
         }
     }
@@ -255,13 +277,14 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 6)
-        fail(u"usage: passagetable UNIHAN_FIELDS QUICK5_DICT PASSAGES PAGES_DIR OUT.cpp"_s);
+    if (args.size() != 7)
+        fail(u"usage: passagetable UNIHAN_FIELDS UNIHAN_VARIANTS QUICK5_DICT PASSAGES PAGES_DIR OUT.cpp"_s);
     Facts facts;
     readUnihan(args[1], facts);
-    readQuick5(args[2], facts);
-    std::vector<Passage> passages = readPassages(args[3], facts);
-    const std::vector<Passage> fromPages = readPages(args[4], facts);
+    readVariants(args[2], facts);
+    readQuick5(args[3], facts);
+    std::vector<Passage> passages = readPassages(args[4], facts);
+    const std::vector<Passage> fromPages = readPages(args[5], facts);
     passages.insert(passages.end(), fromPages.begin(), fromPages.end());
     if (faults > 0)
         fail(u"%1 fault(s) in the passages"_s.arg(faults));
@@ -275,11 +298,11 @@ int main(int argc, char *argv[])
     out += u"};\n\nextern const std::uint32_t kRowCount = %1;\n\n} // namespace tutor::training::passagetable\n"_s.arg(
         passages.size());
 
-    QSaveFile file(args[5]);
+    QSaveFile file(args[6]);
     if (!file.open(QIODevice::WriteOnly))
-        fail(args[5] + u": cannot be written"_s);
+        fail(args[6] + u": cannot be written"_s);
     file.write(out.toUtf8());
     if (!file.commit())
-        fail(args[5] + u": cannot be written"_s);
+        fail(args[6] + u": cannot be written"_s);
     return 0;
 }
