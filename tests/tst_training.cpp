@@ -7,6 +7,7 @@
 #include "form1.h"
 #include "keyframes.h"
 #include "offscreen.h"
+#include "passagefield.h"
 #include "startedwindow.h"
 #include "store.h"
 #include "training.h"
@@ -19,6 +20,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QInputMethodEvent>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -84,6 +86,18 @@ bool writeFile(const QString &path, const QByteArray &bytes)
 bool waitReady(Training &training)
 {
     return training.loaded() || QSignalSpy(&training, &Training::ready).wait(10000);
+}
+
+// The input method's pre-edit, then its commit, as fcitx5 or IBus send them.
+void composeAndCommit(QWidget *field, const QString &keys, const QString &commit)
+{
+    for (qsizetype i = 1; i <= keys.size(); ++i) {
+        QInputMethodEvent preedit(keys.left(i), {});
+        QApplication::sendEvent(field, &preedit);
+    }
+    QInputMethodEvent done;
+    done.setCommitString(commit);
+    QApplication::sendEvent(field, &done);
 }
 
 Qt::Key qtKeyOf(QChar letter)
@@ -514,9 +528,12 @@ private slots:
         QVERIFY2(view->accessibleDescription().contains(u"已學 2 字，今日待溫 0 字"_s),
                  qPrintable(view->accessibleDescription()));
         QTest::keyClick(view, Qt::Key_Right);
+        QCOMPARE(view->screen().page, ProgressPage::Typing);
+        QVERIFY2(view->accessibleDescription().contains(u"未打過文章"_s), qPrintable(view->accessibleDescription()));
+        QTest::keyClick(view, Qt::Key_Right);
         QCOMPARE(view->screen().page, ProgressPage::Speed);
         QTest::keyClick(view, Qt::Key_Left);
-        QCOMPARE(view->screen().page, ProgressPage::Counts);
+        QCOMPARE(view->screen().page, ProgressPage::Typing);
         // F2 again: back to a character.
         QTest::keyClick(view, Qt::Key_F2);
         QCOMPARE(view->screen().kind, TrainingScreen::Kind::Exercise);
@@ -630,6 +647,90 @@ private slots:
 
     // With the disk full, tries wait and the exercise says so; every one arrives
     // once there is room again, and the figures count each once.
+    // A passage typed through the input method: F3 from the codes, its characters
+    // committed as the input method commits them, a wrong one marked and its code
+    // framed, corrected with Backspace; letters as keys said to come without an input
+    // method; Enter ends it with its result; the store keeps it, and the wrong
+    // character comes back in the codes.
+    void aPassageTypedThroughTheInputMethod()
+    {
+        auto window = openWindow();
+        Training &training = window->training();
+        QVERIFY(waitReady(training));
+        training.enter();
+        TrainingView *view = training.view();
+        const KeyFrames &frames = window->keyFrames();
+        QTest::keyClick(view, Qt::Key_F3);
+        QCOMPARE(training.exercise(), Training::Exercise::Passage);
+        PassageField &field = view->passageField();
+        QVERIFY(field.isVisible());
+        QVERIFY(field.hasFocus());
+        QVERIFY(field.testAttribute(Qt::WA_InputMethodEnabled));
+        QVERIFY(field.inputMethodQuery(Qt::ImEnabled).toBool());
+        const QString text = training.passage()->text;
+        const QList<uint> points = text.toUcs4();
+        const auto at = [&](int i) { return QString::fromUcs4(reinterpret_cast<const char32_t *>(&points[i]), 1); };
+
+        // Letters that come as keys: no input method took them.
+        QTest::keyClick(&field, Qt::Key_Q);
+        QVERIFY2(view->screen().hint.contains(u"README"_s), qPrintable(view->screen().hint));
+        QVERIFY(!training.typing()->started());
+
+        // The first right; the candidates go where the cursor moved.
+        const QRect before = field.cursorRect();
+        composeAndCommit(&field, u"日月"_s, at(0));
+        QCOMPARE(training.typing()->comparison().marks[0], training::Mark::Right);
+        QVERIFY(field.cursorRect() != before);
+        QCOMPARE(field.inputMethodQuery(Qt::ImCursorRectangle).toRect(), field.cursorRect());
+        QVERIFY(view->screen().hint.isEmpty());
+        // A wrong one: marked, the code of the one due framed, the slip said.
+        const training::Card *due = training::Deck::builtIn().find(char32_t(points[1]));
+        composeAndCommit(&field, u"難"_s, u"錯"_s);
+        QCOMPARE(training.typing()->comparison().marks[1], training::Mark::Wrong);
+        if (due) {
+            QCOMPARE(frames.first(), nth(Ctl::A, due->code.front().unicode() - u'A'));
+            QVERIFY2(view->screen().hint.contains(due->code.front()), qPrintable(view->screen().hint));
+        }
+        QVERIFY2(view->screen().hint.contains(at(1)), qPrintable(view->screen().hint));
+        QVERIFY(field.accessibleDescription().contains(u"打到第 2 字"_s));
+        // Backspace takes it back; then the rest of a phrase at once.
+        QTest::keyClick(&field, Qt::Key_Backspace);
+        QCOMPARE(training.typing()->typed().size(), std::size_t(1));
+        QVERIFY(!frames.first());
+        composeAndCommit(&field, u"人"_s, at(1) + at(2) + at(3));
+        QCOMPARE(training.typing()->comparison().right, 4);
+        QCOMPARE(view->screen().kind, TrainingScreen::Kind::Passage);
+
+        // Enter ends it: the result, and the store keeps what was typed.
+        QTest::keyClick(&field, Qt::Key_Return);
+        QVERIFY(training.typing()->finished());
+        QCOMPARE(view->screen().kind, TrainingScreen::Kind::Summary);
+        QVERIFY2(view->screen().lines.join(u' ').contains(u"準確 100%"_s), qPrintable(view->screen().lines.join(u' ')));
+        QVERIFY(view->accessibleDescription().contains(view->screen().title));
+        training.flush();
+        {
+            training::Store store;
+            QVERIFY(store.open(training::Store::defaultPath()).ok);
+            const std::vector<training::TypedPassage> kept = store.passages();
+            QVERIFY(!kept.empty());
+            QCOMPARE(kept.back().shown, text);
+            QCOMPARE(kept.back().typedText(), at(0) + at(1) + at(2) + at(3));
+            QCOMPARE(kept.back().removed, 1);
+            QCOMPARE(kept.back().typed.front().keys, u"AB"_s);
+        }
+        // The one got wrong comes first in the codes, where the deck has it.
+        QTest::keyClick(view, Qt::Key_F3);
+        QCOMPARE(training.exercise(), Training::Exercise::Test);
+        QVERIFY(view->aimChooser().isVisible());
+        QVERIFY(view->deductionChooser().isVisible());
+        QVERIFY(training.passage()->length >= training::kTestLength);
+        QTest::keyClick(view, Qt::Key_F3);
+        QCOMPARE(training.exercise(), Training::Exercise::Codes);
+        if (due)
+            QCOMPARE(training.trainer().current()->character, due->character);
+        QVERIFY(view->hasFocus());
+    }
+
     void aFullDiskLosesNothing()
     {
         auto window = openWindow();

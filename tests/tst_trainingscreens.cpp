@@ -7,13 +7,17 @@
 // with; and code letters in a face that tells O from 0 and I from | and l.
 
 #include "application.h"
+#include "fakeclock.h"
 #include "form1.h"
 #include "offscreen.h"
+#include "passagefield.h"
+#include "passages.h"
 #include "progresspictures.h"
 #include "startedwindow.h"
 #include "training.h"
 #include "trainingstyle.h"
 #include "trainingview.h"
+#include "words.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -262,6 +266,11 @@ class TestTrainingScreens : public QObject
             t.box.translate(at);
             own << t;
         }
+        if (view.passageField().isVisible())
+            for (DrawnText t : view.passageField().drawnTexts()) {
+                t.box.translate(view.passageField().pos() + at);
+                own << t;
+            }
         QList<DrawnText> inPicture;
         for (DrawnText t : view.pictureTexts()) {
             t.box.translate(at);
@@ -365,6 +374,8 @@ private slots:
         for (int page = 0; page < kProgressPages; ++page)
             screens << u"progress %1"_s.arg(page);
         screens << u"progress 0, no practice yet"_s;
+        screens << u"passage"_s << u"passage slip"_s << u"passage test"_s << u"passage result"_s
+                << u"test result"_s;
         for (const QString &screen : screens)
             for (const bool notice : {false, true})
                 QTest::addRow("%s%s", qPrintable(screen), notice ? ", notice" : "") << screen << notice;
@@ -401,6 +412,46 @@ private slots:
             show(summaryScreen(), notice);
         } else if (screen.startsWith(u"chart ")) {
             show(exerciseScreen(true), notice, u"Show_"_s + screen.back());
+        } else if (screen.startsWith(u"passage") || screen == u"test result") {
+            // The longest passage, typed some way with a slip, its field scrolled on.
+            const bool test = screen.contains(u"test");
+            const auto &all = training::builtInPassages();
+            const training::Passage &p = *std::max_element(
+                all.begin(), all.end(), [](const auto &a, const auto &b) { return a.length < b.length; });
+            training::testing::FakeClock clock;
+            training::PassageTyping typing(clock, p.name, p.text, test ? training::kTestSeconds : 0);
+            const QList<uint> text = p.text.toUcs4();
+            for (int i = 0; i < 60; ++i) {
+                clock.t += 900;
+                typing.commit(i == 40 ? u"錯"_s : QString::fromUcs4(reinterpret_cast<const char32_t *>(&text[i]), 1));
+            }
+            TrainingScreen s;
+            s.exercise = test ? 2 : 1;
+            if (screen.endsWith(u"result")) {
+                clock.t += 300'000;
+                typing.finish();
+                const words::SummaryWords w = words::passageResult(typing, 20);
+                s.kind = TrainingScreen::Kind::Summary;
+                s.title = w.title;
+                s.lines = w.lines;
+                s.next = w.next;
+                s.help = words::passageHelp(true);
+                view.passageField().show(nullptr, {}, false);
+            } else {
+                s.kind = TrainingScreen::Kind::Passage;
+                s.help = words::passageHelp(false);
+                if (screen.endsWith(u"slip"))
+                    s.hint = words::passageSlip(text[40], U'錯', u"HQ"_s);
+                view.passageField().show(&typing, words::passageTitle(p, test), test);
+            }
+            s.status = words::passageStatus(typing.figures(), typing);
+            show(s, notice);
+            QVERIFY(view.passageField().isVisible() == (s.kind == TrainingScreen::Kind::Passage));
+            const QStringList faults = faultsOnScreen();
+            QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+            QVERIFY(!view.drawnTexts().isEmpty());
+            view.passageField().show(nullptr, {}, false);
+            return;
         } else if (screen.endsWith(u"no practice yet")) {
             show(progressScreen(ProgressPage::Speed, std::make_shared<const ProgressFigures>()), notice);
         } else {

@@ -243,6 +243,82 @@ void drawSpeed(const Canvas &c, const ProgressFigures &f, const QSizeF &size)
         c.text(QRectF(xOf(day) - 24, bottom.bottom() + 4, 48, 14), Qt::AlignCenter, dateOf(day));
 }
 
+// Characters a minute each day: the best timed test a dot, the passages' median a
+// line, over the reference lines of the test's marks (15, 20 and 30 a minute).
+void drawTyping(const Canvas &c, const ProgressFigures &f, const QSizeF &size)
+{
+    QPainter &p = c.p;
+    if (f.typing.empty()) {
+        nothingYet(c, size, u"打過文章或五分鐘測驗後，這裏會畫出每日每分鐘打對多少個字，並以 15、20、30 字的合格線作比較。"_s);
+        return;
+    }
+    qreal x = size.width() - 16;
+    x = legend(c, x, 30, kSky, true, u"文章淨速（中位）"_s);
+    legend(c, x, 30, kYellow, false, u"測驗（當日最好）"_s);
+
+    const qreal left = 44;
+    const qreal right = size.width() - 60;
+    const QRectF box(left, 56, right - left, size.height() - 56 - 24);
+    const qint64 first = f.typing.front().day;
+    const int n = int(f.today - first + 1);
+    const qreal step = box.width() / n;
+    auto xOf = [&](qint64 day) { return left + (double(day - first) + 0.5) * step; };
+    double fastest = 30;
+    for (const auto &d : f.typing)
+        fastest = std::max({fastest, d.test, d.passage});
+    const double top = niceCeiling(fastest * 1.1);
+    auto yOf = [&](double v) { return box.bottom() - box.height() * std::clamp(v / top, 0.0, 1.0); };
+
+    p.setFont(sans(10));
+    for (int i = 0; i <= 4; ++i) {
+        const double v = top * i / 4;
+        p.setPen(QPen(kGrid, 1));
+        p.drawLine(QPointF(left, yOf(v)), QPointF(right, yOf(v)));
+        p.setPen(kQuiet);
+        c.text(QRectF(0, yOf(v) - 8, left - 6, 16), Qt::AlignRight | Qt::AlignVCenter, QString::number(v, 'g', 3));
+    }
+    // The marks, labelled at the right.
+    for (const auto &[perMinute, length] : training::kTestMarks) {
+        Q_UNUSED(length)
+        p.setPen(QPen(kOrange, 1.2, Qt::DashLine));
+        p.drawLine(QPointF(left, yOf(perMinute)), QPointF(right, yOf(perMinute)));
+        p.setPen(kOrange);
+        p.setFont(chinese(11));
+        c.text(QRectF(right + 4, yOf(perMinute) - 8, 56, 16), Qt::AlignLeft | Qt::AlignVCenter,
+               u"%1 字"_s.arg(perMinute));
+    }
+    // The passages' line joins days next to each other.
+    p.setPen(QPen(kSky, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    const ProgressFigures::TypingDay *last = nullptr;
+    for (const auto &d : f.typing) {
+        if (d.passages == 0) {
+            last = nullptr;
+            continue;
+        }
+        if (last)
+            p.drawLine(QPointF(xOf(last->day), yOf(last->passage)), QPointF(xOf(d.day), yOf(d.passage)));
+        last = &d;
+    }
+    p.setPen(Qt::NoPen);
+    p.setBrush(kSky);
+    for (const auto &d : f.typing)
+        if (d.passages > 0)
+            p.drawEllipse(QPointF(xOf(d.day), yOf(d.passage)), 2.5, 2.5);
+    // The tests: a square each, outlined so it shows on the line.
+    for (const auto &d : f.typing)
+        if (d.tests > 0) {
+            p.setPen(QPen(kGround, 1.5));
+            p.setBrush(kYellow);
+            p.drawRect(QRectF(xOf(d.day) - 4, yOf(d.test) - 4, 8, 8));
+        }
+    p.setBrush(Qt::NoBrush);
+    p.setPen(kQuiet);
+    p.setFont(sans(10));
+    const int every = std::max(1, (n + 6) / 7);
+    for (qint64 day = f.today; day >= first; day -= every)
+        c.text(QRectF(xOf(day) - 24, box.bottom() + 4, 48, 14), Qt::AlignCenter, dateOf(day));
+}
+
 // The letter keyboard with each key in the colour of its figure. The scale runs from
 // no misses to the most missed key's share (at least 10 %), or from the quickest
 // key's recall to the slowest's (at least a second apart): the keys that stand out
@@ -547,6 +623,7 @@ QString progressTitle(ProgressPage page)
     case ProgressPage::Confusions: return u"打錯了甚麼"_s;
     case ProgressPage::Calendar: return u"練習日曆"_s;
     case ProgressPage::Counts: return u"已學、待溫與新字"_s;
+    case ProgressPage::Typing: return u"打文章與測驗：每分鐘字數"_s;
     }
     return {};
 }
@@ -565,6 +642,7 @@ void drawProgress(QPainter &p, const ProgressFigures &f, ProgressPage page, cons
     case ProgressPage::Confusions: drawConfusions(c, f, size); break;
     case ProgressPage::Calendar: drawCalendar(c, f, size); break;
     case ProgressPage::Counts: drawCounts(c, f, size); break;
+    case ProgressPage::Typing: drawTyping(c, f, size); break;
     }
     p.restore();
 }
@@ -644,6 +722,19 @@ QString describeProgress(const ProgressFigures &f, ProgressPage page)
         out << u"未來要溫：%1"_s.arg(days.join(u"，"_s));
         break;
     }
+    case ProgressPage::Typing:
+        if (f.typing.empty())
+            out << u"未打過文章。"_s;
+        for (const auto &d : f.typing) {
+            QStringList parts;
+            if (d.tests > 0)
+                parts << u"測驗最好每分鐘 %1 字"_s.arg(d.test, 0, 'f', 1);
+            if (d.passages > 0)
+                parts << u"%1 篇文章，淨速中位每分鐘 %2 字"_s.arg(d.passages).arg(d.passage, 0, 'f', 1);
+            if (!parts.isEmpty())
+                out << dateOf(d.day) + u'：' + parts.join(u'，');
+        }
+        break;
     }
     return out.join(u"。"_s) + u'。';
 }

@@ -27,8 +27,8 @@ using training::kSpeedWeeks;
 using training::ProgressFigures;
 using training::progressFigures;
 
-enum class ProgressPage { Speed, Misses, Recall, Confusions, Calendar, Counts };
-inline constexpr int kProgressPages = 6;
+enum class ProgressPage { Speed, Misses, Recall, Confusions, Calendar, Counts, Typing };
+inline constexpr int kProgressPages = 7;
 
 // A text as it was drawn: the box it took, in the painter's device coordinates
 // (logical pixels); kept so that a test can see that no two texts overlap.

@@ -4,6 +4,7 @@
 #include "colourgroups.h"
 #include "controls.h"
 #include "keyframes.h"
+#include "passagefield.h"
 #include "practicelookup.h"
 #include "traininghost.h"
 #include "trainingview.h"
@@ -17,6 +18,7 @@
 #include <QFileDialog>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTimer>
 
 namespace tutor {
 
@@ -146,10 +148,22 @@ void Training::readLog()
         [this, read] {
             if (!model().handOver(read))
                 return;
+            readPassages();
             placeButton();
             emit progressReady();
             render();
         });
+}
+
+void Training::readPassages()
+{
+    // Those typed from now on are not in what comes back.
+    m_passagesSinceRead.clear();
+    m_store->readPassages([this](const std::vector<TypedPassage> &kept) {
+        model().setPassages(kept);
+        model().addPassages(m_passagesSinceRead);
+        render();
+    });
 }
 
 void Training::saveStateChanged(const SaveState &state)
@@ -235,8 +249,16 @@ void Training::enter()
         connect(m_view, &TrainingView::letterTyped, this, &Training::typed);
         connect(m_view, &TrainingView::leaveAsked, this, &Training::leave);
         connect(m_view, &TrainingView::goOnAsked, this, [this] {
-            if (model().inSummary())
+            if (m_exercise != Exercise::Codes) {
+                // Enter ends a passage begun (the learner stops there), or goes on
+                // to the next once it is ended.
+                if (m_typing && m_typing->finished())
+                    beginPassage();
+                else if (m_typing && m_typing->started())
+                    endPassage();
+            } else if (model().inSummary()) {
                 beginSession();
+            }
         });
         connect(m_view, &TrainingView::chartAsked, this, &Training::showChart);
         connect(m_view, &TrainingView::focusChosen, this, &Training::chooseFocus);
@@ -248,6 +270,54 @@ void Training::enter()
         connect(m_view, &TrainingView::goalChosen, this, &Training::chooseGoal);
         connect(m_view, &TrainingView::exportAsked, this, [this] { askFile(false); });
         connect(m_view, &TrainingView::importAsked, this, [this] { askFile(true); });
+        for (const QString &name : words::exerciseNames())
+            m_view->exerciseChooser().addItem(name);
+        for (int i = 0; i < kPassageSets; ++i)
+            m_view->passageChooser().addItem(words::passageSetName(PassageSet(i)));
+        for (const auto &[perMinute, length] : kTestMarks) {
+            Q_UNUSED(length)
+            m_view->aimChooser().addItem(words::testAim(perMinute));
+        }
+        for (const int n : {1, 2, 0})
+            m_view->deductionChooser().addItem(words::testDeduction(n));
+        connect(m_view, &TrainingView::exerciseChosen, this, [this](int i) { chooseExercise(Exercise(i)); });
+        connect(m_view, &TrainingView::nextExerciseAsked, this,
+                [this] { chooseExercise(Exercise((int(m_exercise) + 1) % 3)); });
+        connect(m_view, &TrainingView::passagesChosen, this, [this](int i) {
+            m_passageKinds = i;
+            keepPassageBegun();
+            beginPassage();
+        });
+        connect(m_view, &TrainingView::aimChosen, this, [this](int i) {
+            m_aim = kTestMarks[std::clamp(i, 0, 2)].first;
+            render();
+        });
+        connect(m_view, &TrainingView::deductionChosen, this, [this](int i) {
+            m_deduction = std::array{1, 2, 0}[std::size_t(std::clamp(i, 0, 2))];
+            // The rule holds from the next test on; one not begun takes it now.
+            if (m_typing && m_typing->isTest() && !m_typing->started())
+                beginPassage();
+            render();
+        });
+        PassageField &field = m_view->passageField();
+        connect(&field, &PassageField::preeditChanged, this, &Training::passagePreedit);
+        connect(&field, &PassageField::committed, this, &Training::passageCommitted);
+        connect(&field, &PassageField::backspaced, this, &Training::passageBackspaced);
+        connect(&field, &PassageField::keyWithoutInputMethod, this, [this] {
+            m_withoutInputMethod = true;
+            render();
+        });
+        m_view->aimChooser().setCurrentIndex(1);
+        m_clockTimer = new QTimer(this);
+        m_clockTimer->setInterval(250);
+        connect(m_clockTimer, &QTimer::timeout, this, [this] {
+            if (!m_typing || !m_typing->isTest() || m_typing->finished())
+                return;
+            if (m_typing->started() && m_typing->remaining() == 0)
+                endPassage();
+            else
+                render();
+        });
     }
     m_lookup.setPaused(true);
     m_frames.frame(std::nullopt, std::nullopt);
@@ -257,7 +327,9 @@ void Training::enter()
     placeButton();
     m_button->show();
     m_view->setFocus(Qt::OtherFocusReason);
-    if (model().loaded())
+    if (m_exercise != Exercise::Codes)
+        beginPassage();
+    else if (model().loaded())
         beginSession();
     else
         render();
@@ -269,6 +341,7 @@ void Training::leave()
         return;
     m_active = false;
     m_page = -1;
+    keepPassageBegun();
     qApp->removeEventFilter(this);
     const QWidget *focus = QApplication::focusWidget();
     const bool focusHere = !focus || ours(focus);
@@ -312,6 +385,8 @@ void Training::next()
 
 void Training::typed(QChar letter)
 {
+    if (m_exercise != Exercise::Codes)
+        return;
     Session &session = model();
     if (!session.loaded() || session.inSummary() || progressShown() || !session.trainer().current())
         return;
@@ -378,7 +453,9 @@ void Training::showProgress(bool shown)
     }
     m_lastPage = m_page;
     m_page = -1;
-    if (model().inSummary() || !model().loaded())
+    if (m_exercise != Exercise::Codes)
+        render();
+    else if (model().inSummary() || !model().loaded())
         render();
     else
         next();
@@ -447,8 +524,15 @@ void Training::render()
     TrainingScreen s;
     s.notice = notice();
     s.exchanging = m_exchanging;
+    s.exercise = int(m_exercise);
+    m_view->exerciseChooser().setCurrentIndex(int(m_exercise));
     const Session &session = model();
     const Trainer &t = session.trainer();
+    if (m_exercise != Exercise::Codes && !progressShown()) {
+        renderPassage(s);
+        m_view->present(s);
+        return;
+    }
     if (!session.loaded() || (progressShown() && !session.logRead())) {
         s.kind = TrainingScreen::Kind::Loading;
     } else if (progressShown()) {
@@ -494,6 +578,184 @@ void Training::render()
         s.status = words::sessionStatus(session.logRead() ? &learning : nullptr, t.sessionSummary());
     }
     m_view->present(s);
+}
+
+} // namespace tutor
+
+namespace tutor {
+
+void Training::chooseExercise(Exercise e)
+{
+    if (!m_active || e == m_exercise)
+        return;
+    keepPassageBegun();
+    m_exercise = e;
+    m_page = -1;
+    clearKeyboard();
+    if (e == Exercise::Codes) {
+        m_typing.reset();
+        m_clockTimer->stop();
+        m_view->setFocus(Qt::OtherFocusReason);
+        if (model().loaded())
+            beginSession();
+        else
+            render();
+        return;
+    }
+    beginPassage();
+}
+
+bool Training::typePassage(const QString &name)
+{
+    const Passage *p = findPassage(name);
+    if (!m_active || !p)
+        return false;
+    keepPassageBegun();
+    if (m_exercise == Exercise::Codes)
+        clearKeyboard();
+    m_exercise = Exercise::Passage;
+    beginPassage(p);
+    return true;
+}
+
+void Training::beginPassage(const Passage *chosen)
+{
+    clearKeyboard();
+    m_slipLine.clear();
+    m_withoutInputMethod = false;
+    const bool test = m_exercise == Exercise::Test;
+    const auto kinds = [this, test](Passage::Kind k) {
+        if (test)
+            return k != Passage::Kind::Example && k != Passage::Kind::Lesson;
+        return inSet(PassageSet(m_passageKinds), k);
+    };
+    const Trainer &trainer = model().trainer();
+    const auto known = [&trainer](char32_t c) { return trainer.isUnlocked(c); };
+    const auto typedBefore = [this](const QString &name) { return model().timesTyped(name); };
+    m_passage = chosen ? chosen
+                       : nextPassage(kinds, test ? kTestLength : leastLength(PassageSet(m_passageKinds)), known,
+                                     typedBefore);
+    m_typing.reset();
+    if (m_passage)
+        m_typing = std::make_unique<PassageTyping>(m_clock, m_passage->name, m_passage->text,
+                                                   test ? kTestSeconds : 0, m_deduction);
+    if (test)
+        m_clockTimer->start();
+    else
+        m_clockTimer->stop();
+    render();
+    m_view->passageField().setFocus(Qt::OtherFocusReason);
+}
+
+void Training::passagePreedit(const QString &preedit)
+{
+    if (!m_typing || m_typing->finished())
+        return;
+    m_typing->preedit(preedit);
+    m_withoutInputMethod = false;
+    render();
+}
+
+void Training::passageCommitted(const QString &text)
+{
+    if (!m_typing || m_typing->finished())
+        return;
+    const int before = m_typing->cursor();
+    m_typing->commit(text);
+    m_withoutInputMethod = false;
+    // The first slip this commit made: the keyboard frames the code of the one due.
+    const Comparison &c = m_typing->comparison();
+    clearKeyboard();
+    m_slipLine.clear();
+    for (int place = std::max(0, before - 1); place < c.reached; ++place) {
+        const Mark mark = c.marks[std::size_t(place)];
+        if (mark != Mark::Wrong && mark != Mark::Missed)
+            continue;
+        const char32_t due = m_typing->shown()[std::size_t(place)];
+        const Card *card = Deck::builtIn().find(due);
+        const QString code = card ? card->code : QString();
+        if (!code.isEmpty())
+            m_frames.frame(keyOf(code.front()), code.size() > 1 ? keyOf(code.back()) : std::optional<Ctl>());
+        m_slipLine = words::passageSlip(due, c.typedFor[std::size_t(place)], code);
+        break;
+    }
+    if (m_typing->done())
+        endPassage();
+    else
+        render();
+}
+
+void Training::passageBackspaced()
+{
+    if (!m_typing || !m_typing->backspace())
+        return;
+    clearKeyboard();
+    m_slipLine.clear();
+    render();
+}
+
+void Training::endPassage()
+{
+    if (!m_typing)
+        return;
+    m_typing->finish();
+    m_clockTimer->stop();
+    clearKeyboard();
+    if (m_typing->started())
+        keepPassage();
+    render();
+    m_view->setFocus(Qt::OtherFocusReason);
+}
+
+void Training::keepPassageBegun()
+{
+    if (m_typing && m_typing->started() && !m_typing->finished()) {
+        m_typing->finish();
+        keepPassage();
+    }
+    if (m_clockTimer)
+        m_clockTimer->stop();
+}
+
+void Training::keepPassage()
+{
+    const TypedPassage record = m_typing->record();
+    if (m_store)
+        m_store->appendPassage(record);
+    m_passagesSinceRead.push_back(record);
+    model().addPassages({record});
+    model().trainer().bringBack(charactersToTrain(*m_typing));
+}
+
+void Training::renderPassage(TrainingScreen &s)
+{
+    if (!m_typing) {
+        s.kind = TrainingScreen::Kind::Summary;
+        s.title = words::noPassage();
+        s.help = words::passageHelp(false);
+        m_view->passageField().show(nullptr, {}, false);
+        return;
+    }
+    if (m_typing->finished()) {
+        const words::SummaryWords w = words::passageResult(*m_typing, m_aim);
+        s.kind = TrainingScreen::Kind::Summary;
+        s.title = w.title;
+        s.lines = w.lines;
+        s.next = w.next;
+        s.help = words::passageHelp(true);
+        s.status = words::passageStatus(m_typing->figures(), *m_typing);
+        m_view->passageField().show(nullptr, {}, false);
+        return;
+    }
+    s.kind = TrainingScreen::Kind::Passage;
+    s.help = words::passageHelp(false);
+    s.status = words::passageStatus(m_typing->figures(), *m_typing);
+    s.hint = m_withoutInputMethod ? words::noInputMethod() : m_slipLine;
+    m_view->passageField().show(m_typing.get(), words::passageTitle(*m_passage, m_typing->isTest()),
+                                m_typing->isTest());
+    m_view->passageField().setAccessibleDescription(words::passageDescription(*m_typing, s.hint));
+    m_view->aimChooser().setCurrentIndex(m_aim == 15 ? 0 : m_aim == 30 ? 2 : 1);
+    m_view->passageChooser().setCurrentIndex(m_passageKinds);
 }
 
 } // namespace tutor

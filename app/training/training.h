@@ -21,8 +21,11 @@
 #include "store.h"
 #include "storethread.h"
 #include "trainer.h"
+#include "typing.h"
+#include "passages.h"
 
 #include <QObject>
+#include <QHash>
 #include <QPointer>
 
 #include <memory>
@@ -30,6 +33,7 @@
 
 class QPushButton;
 class QShortcut;
+class QTimer;
 class QWidget;
 
 namespace tutor {
@@ -38,6 +42,7 @@ class TrainingHost;
 class KeyFrames;
 class PracticeLookup;
 class TrainingView;
+struct TrainingScreen;
 
 class Training final : public QObject
 {
@@ -87,6 +92,21 @@ public:
     // The store's thread, once the window has opened it: for tests.
     training::StoreThread *store() const { return m_store; }
 
+    // The exercises: the codes, passages typed with the learner's input method, and
+    // the timed test rehearsed. F3 or the foot's chooser goes from one to the next.
+    enum class Exercise { Codes = 0, Passage = 1, Test = 2 };
+    Exercise exercise() const { return m_exercise; }
+    void chooseExercise(Exercise e);
+    // The passage being typed, or typed last; null in the codes.
+    const training::PassageTyping *typing() const { return m_typing.get(); }
+    const training::Passage *passage() const { return m_passage; }
+    // Begins the passage of that name in the passage exercise, whatever would come
+    // next: for benchmarks and tests. False for none of that name.
+    bool typePassage(const QString &name);
+    // The timed test's aim (characters a minute) and rule (characters off a slip).
+    int testAim() const { return m_aim; }
+    int testDeduction() const { return m_deduction; }
+
 signals:
     // The learner's history is read and training can begin.
     void ready();
@@ -117,6 +137,17 @@ private:
     void turnPage(int step);
     void chooseGoal(int index);
     void askFile(bool import);
+    void beginPassage(const training::Passage *chosen = nullptr);
+    void passagePreedit(const QString &preedit);
+    void passageCommitted(const QString &text);
+    void passageBackspaced();
+    void endPassage();
+    // A passage begun and not finished, kept as far as it went.
+    void keepPassageBegun();
+    // The passage ended: to the store, the progress and the trainer.
+    void keepPassage();
+    void readPassages();
+    void renderPassage(TrainingScreen &s);
 
     TrainingHost &m_host;
     QWidget &m_window;
@@ -140,6 +171,18 @@ private:
 
     bool m_active = false;
     QString m_previous; // how the last character went
+
+    Exercise m_exercise = Exercise::Codes;
+    std::unique_ptr<training::PassageTyping> m_typing;
+    const training::Passage *m_passage = nullptr;
+    // Passages typed since the store was last asked for all it keeps.
+    std::vector<training::TypedPassage> m_passagesSinceRead;
+    int m_passageKinds = 0;              // the index of the passage chooser
+    int m_aim = 20;
+    int m_deduction = 1;
+    QString m_slipLine;             // the last slip in the passage
+    bool m_withoutInputMethod = false; // letters came as keys
+    QTimer *m_clockTimer = nullptr;    // the test's countdown
 };
 
 } // namespace tutor

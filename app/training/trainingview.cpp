@@ -2,12 +2,14 @@
 
 #include "catalogue.h"
 #include "layout.h"
+#include "passagefield.h"
 #include "picturepanel.h"
 #include "picturesource.h"
 #include "trainingstyle.h"
 
 #include <QComboBox>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -32,6 +34,8 @@ const QColor kHint(0xFF, 0xD2, 0x4A);
 constexpr qreal kColumn = 248;
 // The foot: the status line and the choosers or buttons, under everything else.
 constexpr int kFoot = 30;
+// The status line's right edge; the choosers stand right of it.
+constexpr int kStatusRight = 204;
 // The strip at the top that the progress button and the window's leave button stand in.
 constexpr int kButtonStrip = 30;
 
@@ -179,6 +183,7 @@ bool isTrainingKey(int key)
     case Qt::Key_Enter:
     case Qt::Key_F1:
     case Qt::Key_F2:
+    case Qt::Key_F3:
     case Qt::Key_Left:
     case Qt::Key_Right:
     case Qt::Key_PageUp:
@@ -228,6 +233,12 @@ TrainingView::TrainingView(QWidget *parent)
     m_focus = chooser(u"練習範圍"_s, &TrainingView::focusChosen);
     m_target = chooser(u"目標回想時間"_s, &TrainingView::targetChosen);
     m_goal = chooser(u"每日目標"_s, &TrainingView::goalChosen);
+    m_exercise = chooser(u"練習種類"_s, &TrainingView::exerciseChosen);
+    m_passages = chooser(u"文章種類"_s, &TrainingView::passagesChosen);
+    m_aim = chooser(u"測驗目標"_s, &TrainingView::aimChosen);
+    m_deduction = chooser(u"錯漏扣分"_s, &TrainingView::deductionChosen);
+    m_field = new PassageField(this);
+    m_field->hide();
     m_progressButton = smallButton(u"進度 (F2)"_s, u"進度"_s, this);
     connect(m_progressButton, &QPushButton::clicked, this, [this] {
         setFocus(Qt::OtherFocusReason);
@@ -244,6 +255,7 @@ void TrainingView::resizeEvent(QResizeEvent *)
 {
     reachTheWindowEdge();
     placeFoot();
+    placeField();
     if (m_chart)
         m_chart->setGeometry(chartArea());
 }
@@ -281,14 +293,30 @@ void TrainingView::placeFoot()
     // The chart covers the foot: its controls are not left under it, to be clicked unseen.
     const bool foot = !m_chart;
     const int y = height() - 28;
-    m_focus->setGeometry(248, y, 196, 22);
-    m_target->setGeometry(450, y, width() - 456, 22);
+    const bool codes = m_screen.exercise == 0 || progress || m_screen.kind == TrainingScreen::Kind::Loading;
+    const bool test = m_screen.exercise == 2;
+    m_exercise->setGeometry(kStatusRight + 4, y, 100, 22);
+    m_focus->setGeometry(kStatusRight + 108, y, 140, 22);
+    m_target->setGeometry(kStatusRight + 252, y, width() - 6 - (kStatusRight + 252), 22);
+    m_passages->setGeometry(m_focus->geometry());
+    m_aim->setGeometry(m_focus->geometry());
+    m_deduction->setGeometry(m_target->geometry());
     m_goal->setGeometry(248, y, 130, 22);
+    m_exercise->setVisible(foot && !progress);
+    m_passages->setVisible(foot && !codes && !test);
+    m_aim->setVisible(foot && !codes && test);
+    m_deduction->setVisible(foot && !codes && test);
+    const bool field = m_screen.kind == TrainingScreen::Kind::Passage && !m_chart;
+    // The focus stays in the exercise: hidden with it, the field would hand it to
+    // the window's next control, which leaves training.
+    if (!field && m_field->hasFocus())
+        setFocus(Qt::OtherFocusReason);
+    m_field->setVisible(field);
     m_export->setGeometry(width() - 186, y, 88, 22);
     m_import->setGeometry(width() - 94, y, 88, 22);
     m_progressButton->setGeometry(width() - 218, 4, 100, 22);
-    m_focus->setVisible(foot && !progress);
-    m_target->setVisible(foot && !progress);
+    m_focus->setVisible(foot && !progress && codes);
+    m_target->setVisible(foot && !progress && codes);
     m_goal->setVisible(foot && progress && m_screen.page == ProgressPage::Calendar);
     m_export->setVisible(foot && progress);
     m_import->setVisible(foot && progress);
@@ -309,6 +337,7 @@ void TrainingView::present(const TrainingScreen &screen)
     m_export->setEnabled(!screen.exchanging);
     m_import->setEnabled(!screen.exchanging);
     placeFoot();
+    placeField();
     QString description;
     if (screen.kind == TrainingScreen::Kind::Exercise)
         description = screen.wrong
@@ -378,7 +407,9 @@ bool TrainingView::event(QEvent *event)
 
 bool TrainingView::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() != QEvent::KeyPress || (watched != m_focus && watched != m_target && watched != m_goal))
+    if (event->type() != QEvent::KeyPress || (watched != m_focus && watched != m_target && watched != m_goal &&
+                                              watched != m_exercise && watched != m_passages && watched != m_aim &&
+                                              watched != m_deduction))
         return false;
     auto *key = static_cast<QKeyEvent *>(event);
     const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
@@ -402,6 +433,8 @@ void TrainingView::keyPressEvent(QKeyEvent *event)
         emit leaveAsked();
     } else if (key == Qt::Key_F2) {
         emit progressAsked();
+    } else if (key == Qt::Key_F3) {
+        emit nextExerciseAsked();
     } else if (progress && (key == Qt::Key_Left || key == Qt::Key_PageUp)) {
         emit pageAsked(-1);
     } else if (progress && (key == Qt::Key_Right || key == Qt::Key_PageDown)) {
@@ -496,10 +529,11 @@ void TrainingView::paintEvent(QPaintEvent *)
     case TrainingScreen::Kind::Exercise: paintExercise(p); break;
     case TrainingScreen::Kind::Summary: paintSummary(p); break;
     case TrainingScreen::Kind::Progress: paintProgress(p); break;
+    case TrainingScreen::Kind::Passage: paintPassage(p); break;
     }
     // The status line, in two lines where one is too short, parted between its
     // figures (at the ideographic spaces), each figure with its label.
-    const QRectF status(24, height() - kFoot, 218, kFoot - 2);
+    const QRectF status(16, height() - kFoot, kStatusRight - 16, kFoot - 2);
     const QString figures = QString(m_screen.status).replace(u' ', QChar::Nbsp);
     p.setPen(kQuiet);
     for (const int size : {12, 11}) {
@@ -643,7 +677,47 @@ void TrainingView::paintSummary(QPainter &p)
     }
     p.setPen(kQuiet);
     p.setFont(chinese(13));
-    text(p, help, Qt::AlignLeft | Qt::AlignVCenter, u"空白鍵：再練一節　　Esc：結束練習"_s);
+    text(p, help, Qt::AlignLeft | Qt::AlignVCenter, s.help.isEmpty() ? u"空白鍵：再練一節　　Esc：結束練習"_s : s.help);
+}
+
+} // namespace tutor
+
+namespace tutor {
+
+QRectF TrainingView::passageBand(QPainter &p, Lines *block)
+{
+    // The store's notice before the slip's line: saving matters more. With nothing
+    // to say, the keys' help.
+    QString said = QStringList{m_screen.notice, m_screen.hint}.join(u' ').trimmed();
+    if (said.isEmpty())
+        said = m_screen.help;
+    *block = twoLines(p, said, width() - 32);
+    const qreal band = block->lines.isEmpty() ? 0 : block->total() + 4;
+    return QRectF(16, height() - kFoot - 2 - band, width() - 32, band);
+}
+
+void TrainingView::placeField()
+{
+    if (m_screen.kind != TrainingScreen::Kind::Passage)
+        return;
+    // The field from the top strip (its title left of the buttons) down to the band
+    // above the foot, which is laid out as the paint will lay it out.
+    QImage scratch(1, 1, QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&scratch);
+    Lines said;
+    const QRectF band = passageBand(p, &said);
+    const QRect field(0, 4, width(), int(band.top()) - 4);
+    if (m_field->geometry() != field)
+        m_field->setGeometry(field);
+}
+
+void TrainingView::paintPassage(QPainter &p)
+{
+    Lines said;
+    const QRectF band = passageBand(p, &said);
+    const QFont font = p.font();
+    p.setPen(m_screen.notice.isEmpty() && m_screen.hint.isEmpty() ? kQuiet : kHint);
+    lines(p, said, band.left(), band.top(), band.width());
 }
 
 } // namespace tutor

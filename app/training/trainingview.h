@@ -14,14 +14,17 @@ class QPushButton;
 
 namespace tutor {
 
+class PassageField;
 class PicturePanel;
 
 // What the training shows in the display area, as plain figures and texts; the
 // view only draws it.
 struct TrainingScreen
 {
-    enum class Kind { Loading, Exercise, Summary, Progress };
+    enum class Kind { Loading, Exercise, Summary, Progress, Passage };
     Kind kind = Kind::Loading;
+    // Which exercise the foot's chooser shows: 0 the codes, 1 passages, 2 the timed test.
+    int exercise = 0;
 
     // The exercise.
     QString character;
@@ -40,6 +43,7 @@ struct TrainingScreen
     QString title;
     QStringList lines;
     QString next; // where to go next
+    QString help; // the keys' help at the foot; empty for the codes' session
 
     // The progress: one of its pictures.
     std::shared_ptr<const ProgressFigures> progress;
@@ -70,6 +74,13 @@ public:
     QComboBox &targetChooser() const { return *m_target; }
     QComboBox &goalChooser() const { return *m_goal; }
     QPushButton &progressButton() const { return *m_progressButton; }
+    // The passages: which exercise, which passages, and the timed test's aim and rule.
+    QComboBox &exerciseChooser() const { return *m_exercise; }
+    QComboBox &passageChooser() const { return *m_passages; }
+    QComboBox &aimChooser() const { return *m_aim; }
+    QComboBox &deductionChooser() const { return *m_deduction; }
+    // The passage and what is typed for it, where the learner's input method writes.
+    PassageField &passageField() const { return *m_field; }
 
     // A conversion chart shown over the exercise ("Show_K"), until the next key;
     // an empty name takes it away.
@@ -95,6 +106,11 @@ signals:
     void goalChosen(int index);
     void exportAsked();
     void importAsked();
+    void exerciseChosen(int index);
+    void nextExerciseAsked(); // F3
+    void passagesChosen(int index);
+    void aimChosen(int index);
+    void deductionChosen(int index);
 
 protected:
     bool event(QEvent *event) override;
@@ -111,6 +127,7 @@ private:
     void paintExercise(QPainter &p);
     void paintSummary(QPainter &p);
     void paintProgress(QPainter &p);
+    void paintPassage(QPainter &p);
     // A text laid out in lines, and the height of each.
     struct Lines
     {
@@ -128,7 +145,10 @@ private:
     // The text in at most two lines of `width`, at 12 pixels, else at 11, else with its
     // middle given way; leaves the painter's font at the size chosen.
     Lines twoLines(QPainter &p, const QString &text, qreal width);
+    // The band above the foot for the notice and the slip's line.
+    QRectF passageBand(QPainter &p, Lines *lines);
     void placeFoot();
+    void placeField();
     void reachTheWindowEdge();
     void forgetDrawn();
     QRect chartArea() const;
@@ -138,6 +158,11 @@ private:
     QComboBox *m_target = nullptr;
     QComboBox *m_goal = nullptr;
     QPushButton *m_progressButton = nullptr;
+    QComboBox *m_exercise = nullptr;
+    QComboBox *m_passages = nullptr;
+    QComboBox *m_aim = nullptr;
+    QComboBox *m_deduction = nullptr;
+    PassageField *m_field = nullptr;
     QPushButton *m_export = nullptr;
     QPushButton *m_import = nullptr;
     PicturePanel *m_chart = nullptr;

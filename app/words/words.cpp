@@ -288,6 +288,154 @@ QString sessionStatus(const Learning *learning, const Summary &session)
     return parts.join(u"　"_s);
 }
 
+QStringList exerciseNames()
+{
+    return {u"打速成碼"_s, u"打文章"_s, u"模擬打字測驗"_s};
+}
+
+QString noInputMethod()
+{
+    return u"字母直接到了這裏，沒有經過輸入法：請開啟速成輸入法再打（見 README「用自己的輸入法打文章」）。"_s;
+}
+
+QString passageSlip(char32_t due, char32_t typed, const QString &code)
+{
+    const QString d = QString::fromUcs4(&due, 1);
+    QString out = typed ? u"「%1」打成了「%2」"_s.arg(d, QString::fromUcs4(&typed, 1)) : u"漏了「%1」"_s.arg(d);
+    if (!code.isEmpty())
+        out += u"：%1 的速成碼是 %2 %3"_s.arg(d, QStringList(code.split(QString(), Qt::SkipEmptyParts)).join(u' '),
+                                                assets::quickRadicals(code));
+    return out + u'。';
+}
+
+namespace {
+
+QString minutesAndSeconds(qint64 ms)
+{
+    const qint64 s = (ms + 999) / 1000;
+    return u"%1:%2"_s.arg(s / 60).arg(s % 60, 2, 10, QChar(u'0'));
+}
+
+QString perMinute(double value)
+{
+    return QString::number(value, 'f', 1);
+}
+
+} // namespace
+
+QString passageStatus(const TypingFigures &f, const PassageTyping &typing)
+{
+    QStringList parts;
+    parts << u"淨速 %1 字/分"_s.arg(perMinute(f.net)) << u"準確 %1%"_s.arg(qRound(f.accuracy * 100));
+    if (typing.isTest())
+        parts << u"剩 %1"_s.arg(minutesAndSeconds(typing.remaining()));
+    else
+        parts << u"第 %1／%2 字"_s.arg(typing.cursor()).arg(typing.shown().size());
+    return parts.join(u"　"_s);
+}
+
+QString passageSetName(PassageSet set)
+{
+    switch (set) {
+    case PassageSet::All: return u"文章，由熟字起"_s;
+    case PassageSet::Notices: return u"通告"_s;
+    case PassageSet::Letters: return u"書信"_s;
+    case PassageSet::Reports: return u"報道"_s;
+    case PassageSet::School: return u"課文"_s;
+    case PassageSet::Sentences: return u"例句及口訣"_s;
+    }
+    return {};
+}
+
+QString passageTitle(const Passage &p, bool test)
+{
+    const QString grade = p.grade >= 7 ? u"中學程度"_s : u"小%1程度"_s.arg(QStringView(u"一二三四五六").mid(p.grade - 1, 1));
+    QString title = u"%1　%2　%3 字"_s.arg(p.title, grade).arg(p.length);
+    if (test)
+        title = u"五分鐘測驗："_s + title;
+    return title;
+}
+
+QString noPassage()
+{
+    return u"沒有可打的文章。"_s;
+}
+
+QString passageHelp(bool result)
+{
+    return result ? u"Enter：下一篇　　F3：轉練習　　Esc：結束練習"_s : u"Enter：打完　　F3：轉練習　　Esc：結束練習"_s;
+}
+
+QString passageDescription(const PassageTyping &typing, const QString &slip)
+{
+    const std::u32string &shown = typing.shown();
+    const int at = typing.cursor();
+    const QString next = at < int(shown.size()) ? QString::fromUcs4(shown.data() + at, std::min<qsizetype>(10, qsizetype(shown.size()) - at)) : QString();
+    QString out = u"打到第 %1 字，共 %2 字。"_s.arg(at).arg(shown.size());
+    if (!slip.isEmpty())
+        out += slip;
+    if (!next.isEmpty())
+        out += u"接着是：%1。"_s.arg(next);
+    return out + u"全文："_s + QString::fromUcs4(shown.data(), qsizetype(shown.size()));
+}
+
+QString testAim(int perMinute)
+{
+    return u"目標每分鐘 %1 字"_s.arg(perMinute);
+}
+
+QString testDeduction(int characters)
+{
+    static const char16_t *const numbers[] = {u"零", u"一", u"兩", u"三"};
+    return characters == 0 ? u"錯字不扣分"_s : u"每個錯漏扣 %1 字"_s.arg(QString::fromUtf16(numbers[std::clamp(characters, 0, 3)]));
+}
+
+SummaryWords passageResult(const PassageTyping &typing, int aim)
+{
+    const TypingFigures f = typing.figures();
+    const Comparison &c = typing.comparison();
+    SummaryWords w;
+    QStringList slips;
+    if (c.wrong > 0)
+        slips << u"錯 %1"_s.arg(c.wrong);
+    if (c.missed > 0)
+        slips << u"漏 %1"_s.arg(c.missed);
+    if (c.extra > 0)
+        slips << u"多 %1"_s.arg(c.extra);
+    const QString slipText = slips.isEmpty() ? u"沒有錯漏"_s : slips.join(u'、');
+    if (typing.isTest()) {
+        const TestResult r = typing.testResult();
+        w.title = r.passes(aim * kTestSeconds / 60) ? u"測驗合格：每分鐘 %1 字"_s.arg(perMinute(r.perMinute))
+                                                    : u"未達標：每分鐘 %1 字"_s.arg(perMinute(r.perMinute));
+        w.lines << u"五分鐘打到第 %1 字，%2，%3，淨計 %4 字；目標每分鐘 %5 字要 %6 字。"_s.arg(r.reached)
+                       .arg(slipText, testDeduction(r.deduction))
+                       .arg(r.net)
+                       .arg(aim)
+                       .arg(aim * kTestSeconds / 60);
+    } else {
+        w.title = u"打完了：每分鐘 %1 字"_s.arg(perMinute(f.net));
+    }
+    w.lines << u"淨速 %1 字/分，總速 %2 字/分，準確 %3%（%4）。"_s.arg(perMinute(f.net), perMinute(f.gross))
+                   .arg(qRound(f.accuracy * 100))
+                   .arg(slipText);
+    const qint64 all = std::max<qint64>(1, f.pausing + f.composing + f.choosing);
+    w.lines << u"時間：停頓 %1%，打碼 %2%，選字 %3%。"_s.arg(qRound(100.0 * f.pausing / all))
+                   .arg(qRound(100.0 * f.composing / all))
+                   .arg(qRound(100.0 * f.choosing / all));
+    QStringList slowest;
+    for (const auto &[ch, ms] : f.slowest)
+        slowest << QString::fromUcs4(&ch, 1) + u' ' + seconds(ms) + u" 秒"_s;
+    if (!slowest.isEmpty())
+        w.lines << u"最慢：%1。"_s.arg(slowest.mid(0, 3).join(u'、'));
+    QStringList missed;
+    for (const auto &[ch, count] : f.mostMissed)
+        missed << QString::fromUcs4(&ch, 1);
+    if (!missed.isEmpty())
+        w.lines << u"最常錯：%1，會放進速成碼練習。"_s.arg(missed.join(u' '));
+    w.next = u"按 Enter 打下一篇；F3 轉練習。"_s;
+    return w;
+}
+
 QString pageStatus(int page, int pages)
 {
     return u"第 %1／%2 頁　← → 翻頁"_s.arg(page + 1).arg(pages);

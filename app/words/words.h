@@ -11,6 +11,8 @@
 #include "session.h"
 #include "store.h"
 #include "storethread.h"
+#include "passages.h"
+#include "typing.h"
 
 #include <QString>
 #include <QStringList>
@@ -74,6 +76,32 @@ SummaryWords emptyFocus(const QString &chooserText);
 QString recovered(int tries);
 QString exchanging(bool import);
 QString exchanged(const training::ExchangeResult &r, bool import);
+
+// Typing passages. The exercises as the chooser at the foot names them.
+QStringList exerciseNames();
+// What the passage exercise says when letters come as keys: no input method takes them.
+QString noInputMethod();
+// A slip in a passage: the character due, what was typed for it (0: left out), and
+// the code of the one due where it has one.
+QString passageSlip(char32_t due, char32_t typed, const QString &code);
+// The status line while a passage is typed: characters a minute, accuracy, and for
+// the test the time left and the marks reached.
+QString passageStatus(const training::TypingFigures &f, const training::PassageTyping &typing);
+// The result of a passage typed, or of the timed test at `aim` characters a minute.
+SummaryWords passageResult(const training::PassageTyping &typing, int aim);
+// The passage chooser's names of the sets.
+QString passageSetName(training::PassageSet set);
+// A passage's title as the field shows it: its title, grade and length.
+QString passageTitle(const training::Passage &p, bool test);
+// None left to offer (not expected: the sets are never empty).
+QString noPassage();
+// The keys' help under a passage's result, or under none.
+QString passageHelp(bool result);
+// What a screen reader says of the passage: the text, where the learner is, the slip.
+QString passageDescription(const training::PassageTyping &typing, const QString &slip);
+// The timed test's rules, as its choosers name them.
+QString testAim(int perMinute);
+QString testDeduction(int characters);
 
 // The command line's: its help, in the manual page's words (packaging/brevik.1); an
 // option given without its one file, said after the program's name; what an import
