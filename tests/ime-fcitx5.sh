@@ -210,3 +210,100 @@ while read -r character keys right; do
     n=$((n + 1))
 done <<<"$kept"
 echo "training: Z and the framed code typed $tries times past fcitx5's Rime; the store holds the $tries tries"
+
+# Passages, through the input method. F3 turns from the codes to them; the chooser at
+# the foot takes the sentences of the worked examples and the lessons (its last item),
+# and Ctrl+C copies the passage shown. Each character is typed as a learner types it:
+# its Quick code and the space bar for the first candidate, punctuation by its key.
+# The second is committed wrong on purpose ("！", Shift+1 with nothing composed): the
+# keyboard must frame a Quick code of the character due; Backspace takes it back. Enter
+# ends the passage. The store must hold it as shown, with one character taken back,
+# a character typed for each of the passage's, and for each the keys read back from
+# Rime's pre-edit (its radicals): the letters typed, or none for punctuation.
+x xdotool key ctrl+t
+sleep 0.5
+x xdotool key F3
+sleep 0.5
+wait_for rime_on || fail "fcitx5 did not switch the passage to Rime: $(x fcitx5-remote -n)"
+click 380 268 # the passage chooser at the exercise's foot
+sleep 0.5
+x xdotool key End Return
+sleep 0.5
+x xclip -selection clipboard -i </dev/null
+x xdotool key ctrl+c
+sleep 0.3
+passage=$(x xclip -o -selection clipboard 2>/dev/null </dev/null || true)
+[ -n "$passage" ] || fail "Ctrl+C in the passage put nothing on the clipboard"
+echo "passage: $passage"
+# Each character, its key or its Quick codes from the input method's own table.
+plan=$(python3 - "$passage" <<'PY'
+import sys
+keys = {"，": "comma", "。": "period", "、": "backslash", "；": "semicolon", "：": "shift+colon",
+        "？": "shift+question", "！": "shift+exclam", "「": "bracketleft", "」": "bracketright"}
+codes, table = {}, False
+for line in open("/usr/share/rime-data/quick5.dict.yaml", encoding="utf-8"):
+    line = line.rstrip("\n")
+    if line == "...":
+        table = True
+        continue
+    f = line.split("\t")
+    if not table or len(f) < 2 or len(f[0]) != 1 or not f[1].isalpha() or f[1].startswith("z"):
+        continue
+    c = f[1]
+    q = c[0] + c[-1] if len(c) > 1 else c
+    codes.setdefault(f[0], [])
+    if q not in codes[f[0]]:
+        codes[f[0]].append(q)
+for ch in sys.argv[1]:
+    if ch in keys:
+        print("key", keys[ch], "-")
+    elif ch in codes:
+        print("code", codes[ch][0], ",".join(codes[ch]))
+    else:
+        sys.exit("no way to type " + ch)
+PY
+) || fail "the passage has a character the script cannot type: $plan"
+typed_keys=()
+n=0
+while read -r how what all; do
+    n=$((n + 1))
+    if [ "$n" -eq 2 ]; then
+        x xdotool key shift+exclam
+        sleep 0.4
+        x import -window "$win" "$out/passage-slip.png"
+        code=$(framed "$out/passage-slip.png")
+        echo ",$(echo "$all" | tr a-z A-Z)," | grep -q ",$code," ||
+            fail "after a wrong character the keyboard frames '$code', not a code of the one due ($all)"
+        echo "a wrong character: the keyboard frames $code, the code of the one due"
+        x xdotool key BackSpace
+        sleep 0.2
+    fi
+    if [ "$how" = key ]; then
+        x xdotool key "$what"
+        typed_keys+=(-)
+    else
+        x xdotool type --delay 60 "$what"
+        x xdotool key space
+        typed_keys+=("$(echo "$what" | tr a-z A-Z)")
+    fi
+    sleep 0.2
+done <<<"$plan"
+sleep 0.3
+x import -window "$win" "$out/passage-typed.png"
+x xdotool key Return
+sleep 0.5
+x import -window "$win" "$out/passage-result.png"
+x xdotool key Escape
+sleep 0.5
+kept=$(timeout 10 "$lister" --passages "$XDG_DATA_HOME/brevik/progress.sqlite")
+echo "passages kept: $kept"
+[ "$(echo "$kept" | wc -l)" -eq 1 ] || fail "the store holds $(echo "$kept" | wc -l) passages, not 1"
+IFS=$'\t' read -r shown typed removed keys <<<"$kept"
+[ "$shown" = "$passage" ] || fail "the store holds the passage '$shown', not '$passage'"
+[ "$removed" = 1 ] || fail "the store says $removed characters were taken back, not 1"
+[ "${#typed}" -eq "${#passage}" ] || fail "the store holds '$typed' typed for '$passage'"
+[ "$keys" = "${typed_keys[*]}" ] || fail "the keys read back are '$keys', not '${typed_keys[*]}'"
+wrong=0
+for ((i = 0; i < ${#passage}; i++)); do [ "${typed:i:1}" = "${passage:i:1}" ] || wrong=$((wrong + 1)); done
+echo "passage: typed through fcitx5's Rime as '$typed' ($wrong not the passage's, from the first candidates);" \
+    "the keys read back from the pre-edit are those typed"

@@ -4,11 +4,15 @@
 //
 //   store_writer PATH COUNT NAME
 //   store_writer --list PATH
+//   store_writer --passages PATH
 //
 // Appends COUNT tries (for ever when COUNT is negative), the i-th shown at
 // 1700000000000 + i ms with focus "key:" and NAME's first letter in upper case, and
 // after each commit prints how many it has committed so far. --list prints one
 // line a try: the character, the keys typed and 1 for right or 0 for wrong.
+// --passages prints one line a passage typed, its fields parted by tabs: what was
+// shown, what stood typed, the characters taken back, and each character's keys read
+// back from the pre-edit, parted by spaces ("-" for none).
 
 #include "store.h"
 #include "words.h"
@@ -37,8 +41,25 @@ int main(int argc, char **argv)
                         t.right ? 1 : 0);
         return 0;
     }
+    if (args.size() == 3 && args.at(1) == u"--passages"_s) {
+        Store store;
+        const auto opened = store.open(args.at(2));
+        if (!opened.ok || !opened.setAsideAs.isEmpty()) {
+            std::fprintf(stderr, "store_writer: %s\n", qPrintable(tutor::words::storeCondition(opened)));
+            return 1;
+        }
+        for (const tutor::training::TypedPassage &p : store.passages()) {
+            QStringList keys;
+            for (const auto &c : p.typed)
+                keys << (c.keys.isEmpty() ? u"-"_s : c.keys);
+            std::printf("%s\t%s\t%d\t%s\n", qPrintable(p.shown), qPrintable(p.typedText()), p.removed,
+                        qPrintable(keys.join(u' ')));
+        }
+        return 0;
+    }
     if (args.size() != 4) {
-        std::fputs("usage: store_writer PATH COUNT NAME | store_writer --list PATH\n", stderr);
+        std::fputs("usage: store_writer PATH COUNT NAME | store_writer --list PATH | store_writer --passages PATH\n",
+                   stderr);
         return 2;
     }
     const qint64 count = args.at(2).toLongLong();

@@ -28,7 +28,7 @@ constexpr qreal kLeft = 24;
 constexpr qreal kTitle = 22;   // the title's line
 constexpr qreal kPassage = 22; // pixels of the passage's characters
 constexpr qreal kTyped = 18;   // of what was typed under them
-constexpr qreal kGap = 10;     // between one row's typing and the next row
+constexpr qreal kGap = 13;     // between one row's typing and the next row (the extras' labels stand in it)
 constexpr qreal kButtons = 226; // the top right, where the view's buttons stand
 
 QString textOf(char32_t c)
@@ -261,6 +261,10 @@ void PassageField::paintEvent(QPaintEvent *)
             p.drawLine(QPointF(under.left() + 6, under.center().y()), QPointF(under.right() - 6, under.center().y()));
         }
         if (!extrasBefore[std::size_t(place)].isEmpty()) {
+            // One or two extra characters shown; more, counted.
+            const QString &extras = extrasBefore[std::size_t(place)];
+            const qsizetype count = extras.toUcs4().size();
+            const QString label = count <= 2 ? extras : u"+%1"_s.arg(count);
             // A caret at the left edge of the place, the extra characters small above it.
             p.setPen(QPen(kSlip, 1.5));
             const qreal x = r.left();
@@ -268,11 +272,11 @@ void PassageField::paintEvent(QPaintEvent *)
             p.drawLine(QPointF(x, under.top() + 4), QPointF(x + 3, under.bottom()));
             p.setFont(smallFont);
             const QRectF small(x - 20, under.bottom() - 1, 40, 13);
-            const QRectF box = p.boundingRect(small, Qt::AlignHCenter | Qt::AlignTop, extrasBefore[std::size_t(place)]);
+            const QRectF box = p.boundingRect(small, Qt::AlignHCenter | Qt::AlignTop, label);
             QColor tint = kSlip;
             tint.setAlpha(48);
             p.fillRect(box.adjusted(-1, 0, 1, 0), tint);
-            p.drawText(small, Qt::AlignHCenter | Qt::AlignTop, extrasBefore[std::size_t(place)]);
+            p.drawText(small, Qt::AlignHCenter | Qt::AlignTop, label);
         }
         if (m_marks) {
             // The test's pass lengths: "//" after their last character.

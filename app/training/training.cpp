@@ -252,7 +252,9 @@ void Training::enter()
             if (m_exercise != Exercise::Codes) {
                 // Enter ends a passage begun (the learner stops there), or goes on
                 // to the next once it is ended.
-                if (m_typing && m_typing->finished())
+                // A test's time ran out while the learner was typing: the Enter
+                // of a phrase just after it does not take the result away.
+                if (m_typing && m_typing->finished() && m_clock.elapsed() - m_passageEnded > 1500)
                     beginPassage();
                 else if (m_typing && m_typing->started())
                     endPassage();
@@ -699,6 +701,7 @@ void Training::endPassage()
     if (!m_typing)
         return;
     m_typing->finish();
+    m_passageEnded = m_clock.elapsed();
     m_clockTimer->stop();
     clearKeyboard();
     if (m_typing->started())

@@ -183,6 +183,7 @@ private:
     QString m_slipLine;             // the last slip in the passage
     bool m_withoutInputMethod = false; // letters came as keys
     QTimer *m_clockTimer = nullptr;    // the test's countdown
+    qint64 m_passageEnded = 0;         // on the monotonic clock
 };
 
 } // namespace tutor

@@ -441,6 +441,9 @@ void TrainingView::keyPressEvent(QKeyEvent *event)
         emit pageAsked(1);
     } else if (progress && isLetterKey(key)) {
         // No character is shown: the letters wait for the exercise.
+    } else if (key == Qt::Key_Space && m_screen.exercise != 0) {
+        // In passages the space bar is the input method's, which chooses with it: a
+        // result stays until Enter.
     } else if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) {
         emit goOnAsked();
     } else if (key == Qt::Key_F1) {

@@ -295,7 +295,7 @@ QStringList exerciseNames()
 
 QString noInputMethod()
 {
-    return u"字母直接到了這裏，沒有經過輸入法：請開啟速成輸入法再打（見 README「用自己的輸入法打文章」）。"_s;
+    return u"字母直接到了這裏，沒有經過輸入法：請開啟速成輸入法、轉到中文再打（見 README「Without an input method」）。"_s;
 }
 
 QString passageSlip(char32_t due, char32_t typed, const QString &code)
@@ -387,7 +387,7 @@ QString testAim(int perMinute)
 QString testDeduction(int characters)
 {
     static const char16_t *const numbers[] = {u"零", u"一", u"兩", u"三"};
-    return characters == 0 ? u"錯字不扣分"_s : u"每個錯漏扣 %1 字"_s.arg(QString::fromUtf16(numbers[std::clamp(characters, 0, 3)]));
+    return characters == 0 ? u"錯字不扣分"_s : u"每個錯漏扣%1字"_s.arg(QString::fromUtf16(numbers[std::clamp(characters, 0, 3)]));
 }
 
 SummaryWords passageResult(const PassageTyping &typing, int aim)
@@ -412,8 +412,10 @@ SummaryWords passageResult(const PassageTyping &typing, int aim)
                        .arg(r.net)
                        .arg(aim)
                        .arg(aim * kTestSeconds / 60);
-    } else {
+    } else if (c.reached == int(typing.shown().size())) {
         w.title = u"打完了：每分鐘 %1 字"_s.arg(perMinute(f.net));
+    } else {
+        w.title = u"打到第 %1／%2 字：每分鐘 %3 字"_s.arg(c.reached).arg(typing.shown().size()).arg(perMinute(f.net));
     }
     w.lines << u"淨速 %1 字/分，總速 %2 字/分，準確 %3%（%4）。"_s.arg(perMinute(f.net), perMinute(f.gross))
                    .arg(qRound(f.accuracy * 100))
