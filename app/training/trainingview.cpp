@@ -647,9 +647,14 @@ void TrainingView::paintSummary(QPainter &p)
 {
     const TrainingScreen &s = m_screen;
     p.setPen(kText);
-    p.setFont(chinese(22, true));
-    // Left of the progress button.
-    text(p, QRectF(24, 12, m_progressButton->x() - 32, 32), Qt::AlignLeft | Qt::AlignVCenter, s.title);
+    // Left of the progress button, smaller where it would reach it.
+    const QRectF titleBox(24, 12, m_progressButton->x() - 32, 32);
+    for (const int size : {22, 20, 18, 16}) {
+        p.setFont(chinese(size, true));
+        if (size == 16 || QFontMetricsF(p.font(), this).horizontalAdvance(s.title) <= titleBox.width())
+            break;
+    }
+    text(p, titleBox, Qt::AlignLeft | Qt::AlignVCenter, s.title);
     const QRectF help(24, height() - kFoot - 22, width() - 48, 20);
     const qreal column = width() - 48;
     // Above the keys' help, the store's notice.

@@ -415,7 +415,8 @@ SummaryWords passageResult(const PassageTyping &typing, int aim)
     } else if (c.reached == int(typing.shown().size())) {
         w.title = u"打完了：每分鐘 %1 字"_s.arg(perMinute(f.net));
     } else {
-        w.title = u"打到第 %1／%2 字：每分鐘 %3 字"_s.arg(c.reached).arg(typing.shown().size()).arg(perMinute(f.net));
+        w.title = u"未打完：每分鐘 %1 字"_s.arg(perMinute(f.net));
+        w.lines << u"打到第 %1 字，全篇 %2 字。"_s.arg(c.reached).arg(typing.shown().size());
     }
     w.lines << u"淨速 %1 字/分，總速 %2 字/分，準確 %3%（%4）。"_s.arg(perMinute(f.net), perMinute(f.gross))
                    .arg(qRound(f.accuracy * 100))
