@@ -701,8 +701,14 @@ private slots:
         QCOMPARE(training.typing()->comparison().right, 4);
         QCOMPARE(view->screen().kind, TrainingScreen::Kind::Passage);
 
-        // Enter ends it: the result, and the store keeps what was typed.
+        // Enter ends it: the result, and the store keeps what was typed, once (the
+        // input method may pass on a second Enter at once, which keeps the result).
+        const std::size_t keptBefore = [] {
+            training::Store store;
+            return store.open(training::Store::defaultPath()).ok ? store.passages().size() : 0;
+        }();
         QTest::keyClick(&field, Qt::Key_Return);
+        QTest::keyClick(view, Qt::Key_Return);
         QVERIFY(training.typing()->finished());
         QCOMPARE(view->screen().kind, TrainingScreen::Kind::Summary);
         QVERIFY2(view->screen().lines.join(u' ').contains(u"準確 100%"_s), qPrintable(view->screen().lines.join(u' ')));
@@ -712,7 +718,7 @@ private slots:
             training::Store store;
             QVERIFY(store.open(training::Store::defaultPath()).ok);
             const std::vector<training::TypedPassage> kept = store.passages();
-            QVERIFY(!kept.empty());
+            QCOMPARE(kept.size(), keptBefore + 1);
             QCOMPARE(kept.back().shown, text);
             QCOMPARE(kept.back().typedText(), at(0) + at(1) + at(2) + at(3));
             QCOMPARE(kept.back().removed, 1);

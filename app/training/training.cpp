@@ -254,10 +254,14 @@ void Training::enter()
                 // to the next once it is ended.
                 // A test's time ran out while the learner was typing: the Enter
                 // of a phrase just after it does not take the result away.
-                if (m_typing && m_typing->finished() && m_clock.elapsed() - m_passageEnded > 1500)
+                if (!m_typing)
+                    return;
+                if (!m_typing->finished()) {
+                    if (m_typing->started())
+                        endPassage();
+                } else if (m_clock.elapsed() - m_passageEnded > 1500) {
                     beginPassage();
-                else if (m_typing && m_typing->started())
-                    endPassage();
+                }
             } else if (model().inSummary()) {
                 beginSession();
             }
@@ -698,7 +702,8 @@ void Training::passageBackspaced()
 
 void Training::endPassage()
 {
-    if (!m_typing)
+    // Ended once: kept once.
+    if (!m_typing || m_typing->finished())
         return;
     m_typing->finish();
     m_passageEnded = m_clock.elapsed();
