@@ -47,6 +47,7 @@ private slots:
     void figuresAndCorrections();
     void keysReadBack_data();
     void keysReadBack();
+    void charactersToTrainAfterAStart();
     void timedTest_data();
     void timedTest();
 };
@@ -248,6 +249,29 @@ void TypingTest::keysReadBack()
     QFETCH(QString, preedit);
     QFETCH(QString, keys);
     QCOMPARE(keysOfPreedit(preedit), keys);
+}
+
+// The characters brought back to the codes: the wrong and the missed, then the right
+// but slow (over two seconds and twice the median), from a passage typed and from the
+// store's record of it alike.
+void TypingTest::charactersToTrainAfterAStart()
+{
+    FakeClock clock;
+    PassageTyping typing(clock, u"T05"_s, u"天地人山水火"_s);
+    const QList<std::pair<qint64, QString>> script{
+        {800, u"天"_s}, {900, u"他"_s}, {700, u"山"_s}, {5000, u"水"_s}, {900, u"火"_s}};
+    for (const auto &[wait, c] : script) {
+        clock.t += wait;
+        typing.commit(c);
+    }
+    // 他 for 地, 人 missed, 水 slow.
+    const std::vector<char32_t> expected{U'地', U'人', U'水'};
+    QCOMPARE(charactersToTrain(typing), expected);
+    QCOMPARE(charactersToTrain(typing.record()), expected);
+    // A passage all right and even brings nothing back.
+    PassageTyping even(clock, u"T06"_s, u"天地"_s);
+    even.commit(u"天地"_s);
+    QVERIFY(charactersToTrain(even.record()).empty());
 }
 
 void TypingTest::timedTest_data()

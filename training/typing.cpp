@@ -242,6 +242,13 @@ bool PassageTyping::backspace()
     return true;
 }
 
+void PassageTyping::restore(const std::vector<TypedCharacter> &typed)
+{
+    m_started = m_started || !typed.empty();
+    m_typed.insert(m_typed.end(), typed.begin(), typed.end());
+    compareAgain();
+}
+
 void PassageTyping::finish()
 {
     if (m_finished)
@@ -351,6 +358,19 @@ TypedPassage PassageTyping::record() const
     p.testSeconds = m_testSeconds;
     p.deduction = m_deduction;
     return p;
+}
+
+std::vector<char32_t> charactersToTrain(const TypedPassage &passage)
+{
+    // Typed again on a clock that stands still: the same marks and times.
+    struct Still final : Clock
+    {
+        qint64 now() const override { return 0; }
+        qint64 elapsed() const override { return 0; }
+    } still;
+    PassageTyping again(still, passage.passage, passage.shown);
+    again.restore(passage.typed);
+    return charactersToTrain(again);
 }
 
 std::vector<char32_t> charactersToTrain(const PassageTyping &typing)

@@ -125,6 +125,9 @@ public:
     bool backspace();
     // Ends the passage: by the learner, or when the test's time is up.
     void finish();
+    // The characters typed before, with their times, as the store kept them: to work
+    // out a kept passage's marks and figures again.
+    void restore(const std::vector<TypedCharacter> &typed);
 
     bool started() const { return m_started; }
     // Every character of the passage reached and the last one right; or finished.
@@ -178,5 +181,7 @@ private:
 // the passage's median time for a character and over two seconds), each once, in
 // the passage's order.
 std::vector<char32_t> charactersToTrain(const PassageTyping &typing);
+// The same of a passage the store kept (its corrections are not known, only counted).
+std::vector<char32_t> charactersToTrain(const TypedPassage &passage);
 
 } // namespace tutor::training

@@ -162,6 +162,12 @@ void Training::readPassages()
     m_store->readPassages([this](const std::vector<TypedPassage> &kept) {
         model().setPassages(kept);
         model().addPassages(m_passagesSinceRead);
+        // What the passages of the last day got wrong or slow comes back in the
+        // codes after a start too.
+        const qint64 dayAgo = m_clock.now() - 24 * 3600 * 1000;
+        for (const TypedPassage &p : kept)
+            if (p.startedAt >= dayAgo)
+                model().trainer().bringBack(charactersToTrain(p));
         render();
     });
 }
