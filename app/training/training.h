@@ -25,7 +25,6 @@
 #include "passages.h"
 
 #include <QObject>
-#include <QHash>
 #include <QPointer>
 
 #include <memory>
