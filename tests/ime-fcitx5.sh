@@ -215,8 +215,9 @@ echo "training: Z and the framed code typed $tries times past fcitx5's Rime; the
 # the foot takes the sentences of the worked examples and the lessons (its last item),
 # and Ctrl+C copies the passage shown. Each character is typed as a learner types it:
 # its Quick code and the space bar for the first candidate, punctuation by its key.
-# The second is committed wrong on purpose ("！", Shift+1 with nothing composed): the
-# keyboard must frame a Quick code of the character due; Backspace takes it back. Enter
+# One is committed wrong on purpose, a wrong candidate chosen: the code of a character
+# typed before it, and the space bar. The keyboard must then frame a Quick code of the
+# character due; Backspace takes it back. Enter
 # ends the passage. The store must hold it as shown, with one character taken back,
 # a character typed for each of the passage's, and for each the keys read back from
 # Rime's pre-edit (its radicals): the letters typed, or none for punctuation.
@@ -254,21 +255,31 @@ for line in open("/usr/share/rime-data/quick5.dict.yaml", encoding="utf-8"):
     codes.setdefault(f[0], [])
     if q not in codes[f[0]]:
         codes[f[0]].append(q)
+# Each line: how, what to type, the character's codes, and for the one committed wrong
+# on purpose the code of an earlier character that is none of its own ("-" else).
+first, wrong = None, False
 for ch in sys.argv[1]:
     if ch in keys:
-        print("key", keys[ch], "-")
+        print("key", keys[ch], "-", "-")
     elif ch in codes:
-        print("code", codes[ch][0], ",".join(codes[ch]))
+        other = "-"
+        if first and not wrong and first not in codes[ch]:
+            other, wrong = first, True
+        first = first or codes[ch][0]
+        print("code", codes[ch][0], ",".join(codes[ch]), other)
     else:
         sys.exit("no way to type " + ch)
+if not wrong:
+    sys.exit("no character to commit wrong")
 PY
 ) || fail "the passage has a character the script cannot type: $plan"
 typed_keys=()
 n=0
-while read -r how what all; do
+while read -r how what all other; do
     n=$((n + 1))
-    if [ "$n" -eq 2 ]; then
-        x xdotool key shift+exclam
+    if [ "$other" != - ]; then
+        x xdotool type --delay 60 "$other"
+        x xdotool key space
         sleep 0.4
         x import -window "$win" "$out/passage-slip.png"
         code=$(framed "$out/passage-slip.png")
