@@ -563,9 +563,11 @@ private slots:
 
     // The speed's picture: each day's accuracy dot on the accuracy axis's gridline
     // that its figure labels, its codes a minute at the top of its bar on the left
-    // axis, its recall on the recall axis below.
+    // axis, its recall on the recall axis below. The typing's picture: each day's best
+    // test and its passages' speed on the gridline of their characters a minute.
     void seriesLieOnTheirAxes_data()
     {
+        QTest::addColumn<int>("page");
         QTest::addColumn<QString>("date");
         QTest::addColumn<QColor>("colour");
         QTest::addColumn<bool>("bar");
@@ -579,18 +581,26 @@ private slots:
         // The least accurate day's 55 % puts the axis from 40 % in four steps of 15.
         const QString top = u"100%"_s;
         const QString bottom = u"40%"_s;
-        QTest::newRow("accuracy 55%") << u"10/12"_s << orange << false << u"55%"_s << top << bottom;
-        QTest::newRow("accuracy 85%") << u"12/12"_s << orange << false << u"85%"_s << top << bottom;
-        QTest::newRow("accuracy 100%") << u"14/12"_s << orange << false << u"100%"_s << top << bottom;
-        QTest::newRow("15 codes a minute") << u"10/12"_s << sky << true << u"15"_s << top << bottom;
-        QTest::newRow("30 codes a minute") << u"12/12"_s << sky << true << u"30"_s << top << bottom;
-        QTest::newRow("7.5 codes a minute") << u"14/12"_s << sky << true << u"7.5"_s << top << bottom;
-        QTest::newRow("recall 1 s") << u"10/12"_s << green << false << u"1s"_s << u"2s"_s << u"0s"_s;
-        QTest::newRow("recall 2 s") << u"12/12"_s << green << false << u"2s"_s << u"2s"_s << u"0s"_s;
+        QTest::newRow("accuracy 55%") << int(ProgressPage::Speed) << u"10/12"_s << orange << false << u"55%"_s << top << bottom;
+        QTest::newRow("accuracy 85%") << int(ProgressPage::Speed) << u"12/12"_s << orange << false << u"85%"_s << top << bottom;
+        QTest::newRow("accuracy 100%") << int(ProgressPage::Speed) << u"14/12"_s << orange << false << u"100%"_s << top << bottom;
+        QTest::newRow("15 codes a minute") << int(ProgressPage::Speed) << u"10/12"_s << sky << true << u"15"_s << top << bottom;
+        QTest::newRow("30 codes a minute") << int(ProgressPage::Speed) << u"12/12"_s << sky << true << u"30"_s << top << bottom;
+        QTest::newRow("7.5 codes a minute") << int(ProgressPage::Speed) << u"14/12"_s << sky << true << u"7.5"_s << top << bottom;
+        QTest::newRow("recall 1 s") << int(ProgressPage::Speed) << u"10/12"_s << green << false << u"1s"_s << u"2s"_s << u"0s"_s;
+        QTest::newRow("recall 2 s") << int(ProgressPage::Speed) << u"12/12"_s << green << false << u"2s"_s << u"2s"_s << u"0s"_s;
+        // The typing's axis: up to 40 characters a minute in steps of 10.
+        const QColor yellow(0xF0, 0xE4, 0x42);
+        const int typing = int(ProgressPage::Typing);
+        QTest::newRow("a test of 20") << typing << u"10/12"_s << yellow << false << u"20"_s << u"40"_s << u"0"_s;
+        QTest::newRow("a test of 30") << typing << u"12/12"_s << yellow << false << u"30"_s << u"40"_s << u"0"_s;
+        QTest::newRow("passages at 10") << typing << u"10/12"_s << sky << false << u"10"_s << u"40"_s << u"0"_s;
+        QTest::newRow("passages at 30") << typing << u"14/12"_s << sky << false << u"30"_s << u"40"_s << u"0"_s;
     }
 
     void seriesLieOnTheirAxes()
     {
+        QFETCH(int, page);
         QFETCH(QString, date);
         QFETCH(QColor, colour);
         QFETCH(bool, bar);
@@ -610,6 +620,15 @@ private slots:
         for (int i = 0; i < 5; ++i)
             f.days.push_back(
                 {f.today - 4 + i, days[i].tries, days[i].accuracy, days[i].codesPerMinute, days[i].recall});
+        // Tests and passages on the same days: the best test, the passages' median.
+        const struct
+        {
+            double test;
+            double passage;
+        } typed[] = {{20, 10}, {-1, -1}, {30, -1}, {-1, -1}, {-1, 30}};
+        for (int i = 0; i < 5; ++i)
+            f.typing.push_back({f.today - 4 + i, typed[i].test, typed[i].passage, typed[i].test >= 0 ? 1 : 0,
+                                typed[i].passage >= 0 ? 1 : 0});
         // As the view draws it, at the screen's scale.
         const qreal ratio = qApp->devicePixelRatio();
         const QSizeF size(583, 253);
@@ -619,7 +638,7 @@ private slots:
         QList<DrawnText> texts;
         {
             QPainter p(&image);
-            drawProgress(p, f, ProgressPage::Speed, size, &texts);
+            drawProgress(p, f, ProgressPage(page), size, &texts);
         }
         const qreal x = xOfDate(texts, date);
         const qreal line = yOfLabel(texts, label);

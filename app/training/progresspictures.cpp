@@ -129,6 +129,18 @@ double niceCeiling(double x)
     return std::ceil(x / 100) * 100;
 }
 
+// Dates under the days from first to today, `top` down: at most seven, evenly, the
+// last today's.
+template<typename XOf>
+void dates(const Canvas &c, qint64 first, qint64 today, qreal top, XOf xOf)
+{
+    c.p.setPen(kQuiet);
+    c.p.setFont(sans(10));
+    const int every = std::max(1, int(today - first + 7) / 7);
+    for (qint64 day = today; day >= first; day -= every)
+        c.text(QRectF(xOf(day) - 24, top, 48, 14), Qt::AlignCenter, dateOf(day));
+}
+
 void drawSpeed(const Canvas &c, const ProgressFigures &f, const QSizeF &size)
 {
     QPainter &p = c.p;
@@ -235,12 +247,7 @@ void drawSpeed(const Canvas &c, const ProgressFigures &f, const QSizeF &size)
     series(accuracy, kOrange, [](const auto &d) { return d.accuracy; });
     series(recall, kGreen, [](const auto &d) { return d.medianRecall > 0 ? d.medianRecall / 1000.0 : 0.0; });
 
-    // Dates under the days: at most seven, evenly.
-    p.setPen(kQuiet);
-    p.setFont(sans(10));
-    const int every = std::max(1, (n + 6) / 7);
-    for (qint64 day = f.today; day >= first; day -= every)
-        c.text(QRectF(xOf(day) - 24, bottom.bottom() + 4, 48, 14), Qt::AlignCenter, dateOf(day));
+    dates(c, first, f.today, bottom.bottom() + 4, xOf);
 }
 
 // Characters a minute each day: the best timed test a dot, the passages' median a
@@ -312,11 +319,7 @@ void drawTyping(const Canvas &c, const ProgressFigures &f, const QSizeF &size)
             p.drawRect(QRectF(xOf(d.day) - 4, yOf(d.test) - 4, 8, 8));
         }
     p.setBrush(Qt::NoBrush);
-    p.setPen(kQuiet);
-    p.setFont(sans(10));
-    const int every = std::max(1, (n + 6) / 7);
-    for (qint64 day = f.today; day >= first; day -= every)
-        c.text(QRectF(xOf(day) - 24, box.bottom() + 4, 48, 14), Qt::AlignCenter, dateOf(day));
+    dates(c, first, f.today, box.bottom() + 4, xOf);
 }
 
 // The letter keyboard with each key in the colour of its figure. The scale runs from
