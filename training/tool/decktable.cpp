@@ -11,6 +11,7 @@
 // UNIHAN_FIELDS holds the kGradeLevel, kFrequency and kCantonese lines of Unihan.
 
 #include "codes.h"
+#include "quick5table.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -82,33 +83,11 @@ void readUnihan(const QString &path, std::map<char32_t, Facts> &facts)
 
 void readQuick5(const QString &path, std::map<char32_t, Facts> &facts)
 {
-    bool inTable = false;
-    int count = 0;
-    for (const QByteArray &raw : readAll(path).split('\n')) {
-        const QByteArray line = raw.trimmed();
-        if (line == "...") {
-            inTable = true;
-            continue;
-        }
-        if (!inTable || line.isEmpty() || line.startsWith('#'))
-            continue;
-        const QList<QByteArray> f = line.split('\t');
-        if (f.size() < 2)
-            continue;
-        const QByteArray code = f[1];
-        // Codes of z are the table's symbols, which Quick does not shorten.
-        if (code.isEmpty() || code.size() > 5 || code.startsWith('z') ||
-            !std::all_of(code.begin(), code.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
-            continue;
-        bool alone = false;
-        const char32_t c = firstPoint(QString::fromUtf8(f[0]), &alone);
-        if (!alone)
-            continue; // a phrase
-        facts[c].cangjie5 << QString::fromLatin1(code);
-        ++count;
-    }
-    if (count == 0)
+    const std::map<char32_t, QStringList> codes = tutor::training::tool::quick5Codes(readAll(path));
+    if (codes.empty())
         fail(path + u": no codes"_s);
+    for (const auto &[c, list] : codes)
+        facts[c].cangjie5 << list;
 }
 
 QString quickOf(const QString &cangjie)

@@ -11,6 +11,8 @@
 //
 //   passagetable UNIHAN_FIELDS UNIHAN_VARIANTS QUICK5_DICT PASSAGES PAGES_DIR OUT.cpp
 
+#include "quick5table.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -92,22 +94,8 @@ void readVariants(const QString &path, Facts &facts)
 
 void readQuick5(const QString &path, Facts &facts)
 {
-    bool inTable = false;
-    for (const QByteArray &raw : readAll(path).split('\n')) {
-        const QByteArray line = raw.trimmed();
-        if (line == "...") {
-            inTable = true;
-            continue;
-        }
-        if (!inTable || line.isEmpty() || line.startsWith('#'))
-            continue;
-        const QList<QByteArray> f = line.split('\t');
-        if (f.size() < 2 || f[1].isEmpty() || f[1].startsWith('z'))
-            continue;
-        const QList<uint> points = QString::fromUtf8(f[0]).toUcs4();
-        if (points.size() == 1)
-            facts.coded.insert(char32_t(points.front()));
-    }
+    for (const auto &[c, codes] : tutor::training::tool::quick5Codes(readAll(path)))
+        facts.coded.insert(c);
     if (facts.coded.empty())
         fail(path + u": no codes"_s);
 }
