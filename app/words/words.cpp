@@ -303,7 +303,7 @@ QString passageSlip(char32_t due, char32_t typed, const QString &code)
     const QString d = QString::fromUcs4(&due, 1);
     QString out = typed ? u"「%1」打成了「%2」"_s.arg(d, QString::fromUcs4(&typed, 1)) : u"漏了「%1」"_s.arg(d);
     if (!code.isEmpty())
-        out += u"：%1 的速成碼是 %2 %3"_s.arg(d, QStringList(code.split(QString(), Qt::SkipEmptyParts)).join(u' '),
+        out += u"：%1 的速成碼是 %2 %3"_s.arg(d, spaced(code),
                                                 assets::quickRadicals(code));
     return out + u'。';
 }
