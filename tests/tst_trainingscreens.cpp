@@ -658,6 +658,29 @@ private slots:
                  qPrintable(u"drawn at %1, the line of %2 is at %3"_s.arg(at).arg(label).arg(line)));
     }
 
+    // A passage's result says which of the characters got wrong come back in the
+    // codes: those the deck has, not punctuation.
+    void passageResultSaysWhatComesBack_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("characters") << u"天他，入"_s << u"最常錯：地 人，會放進速成碼練習。"_s;
+        QTest::newRow("a character and a comma") << u"天他。人"_s << u"最常錯：地 ，；地 會放進速成碼練習。"_s;
+        QTest::newRow("a comma only") << u"天地。人"_s << u"最常錯：，。"_s;
+    }
+
+    void passageResultSaysWhatComesBack()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, line);
+        training::testing::FakeClock clock;
+        training::PassageTyping typing(clock, u"T01"_s, u"天地，人"_s);
+        typing.commit(typed);
+        typing.finish();
+        const QStringList lines = words::passageResult(typing, 20).lines;
+        QVERIFY2(lines.contains(line), qPrintable(lines.join(u" | ")));
+    }
+
     // The code letters' face: its zero carries a mark where O has none, and its I has
     // serifs, wider than | and l, at each size the exercise draws them.
     void codeLettersAreTellable_data()

@@ -430,11 +430,19 @@ SummaryWords passageResult(const PassageTyping &typing, int aim)
         slowest << QString::fromUcs4(&ch, 1) + u' ' + seconds(ms) + u" 秒"_s;
     if (!slowest.isEmpty())
         w.lines << u"最慢：%1。"_s.arg(slowest.mid(0, 3).join(u'、'));
-    QStringList missed;
-    for (const auto &[ch, count] : f.mostMissed)
+    // Those the codes' deck has come back in the codes; punctuation does not.
+    QStringList missed, toTrain;
+    for (const auto &[ch, count] : f.mostMissed) {
         missed << QString::fromUcs4(&ch, 1);
-    if (!missed.isEmpty())
+        if (Deck::builtIn().find(ch))
+            toTrain << missed.back();
+    }
+    if (!missed.isEmpty() && toTrain == missed)
         w.lines << u"最常錯：%1，會放進速成碼練習。"_s.arg(missed.join(u' '));
+    else if (!toTrain.isEmpty())
+        w.lines << u"最常錯：%1；%2 會放進速成碼練習。"_s.arg(missed.join(u' '), toTrain.join(u' '));
+    else if (!missed.isEmpty())
+        w.lines << u"最常錯：%1。"_s.arg(missed.join(u' '));
     w.next = u"按 Enter 打下一篇；F3 轉練習。"_s;
     return w;
 }
